@@ -16,8 +16,10 @@ constexpr UINT_PTR kLatestTextsTimer = 0x5E7;
 // The longest the user waits for the worker to hold before a question about the save comes anyway.
 constexpr ULONGLONG kPauseWaitMs = 5000;
 
-constexpr int kLabelIds[6] = {IDC_SAVING_TOTAL_LABEL, IDC_SAVING_PATH_LABEL, IDC_SAVING_FILE_NAME_LABEL,
-                              IDC_SAVING_FILE_NAME,   IDC_SAVING_TOTAL,      IDC_SAVING_PATH};
+constexpr int kLabelIds[4] = {IDC_SAVING_TOTAL_LABEL, IDC_SAVING_PATH_LABEL, IDC_SAVING_FILE_NAME_LABEL,
+                              IDC_SAVING_TOTAL};
+// The values that can be longer than their place: shown fitted, keeping their start and their last name.
+constexpr int kFittedIds[2] = {IDC_SAVING_FILE_NAME, IDC_SAVING_PATH};
 
 void CreateArial(CFont& font, int height, int weight)
 {
@@ -64,8 +66,10 @@ void CSavingDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SAVING_SKIP, m_skipButton);
     DDX_Control(pDX, IDOK, m_stopButton);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         DDX_Control(pDX, kLabelIds[i], m_labels[i]);
+    for (int i = 0; i < 2; ++i)
+        DDX_Control(pDX, kFittedIds[i], m_fittedValues[i]);
     DDX_Control(pDX, IDC_SAVING_PROGRESS, m_progress);
 }
 
@@ -78,6 +82,8 @@ BOOL CSavingDlg::OnInitDialog()
     CreateArial(m_labelFont, 14, FW_NORMAL);
     for (CTransparentStatic& label : m_labels)
         label.SetFont(&m_labelFont);
+    for (CPathStatic& value : m_fittedValues)
+        value.SetFont(&m_labelFont);
     m_skipButton.LoadBitmaps(IDB_SAVING_SKIP, IDB_SAVING_SKIP_HOVER);
     m_skipButton.SetTooltipText(L"Skip this file from saving.");
     m_stopButton.LoadBitmaps(IDB_SAVING_STOP, IDB_SAVING_STOP_HOVER);
@@ -247,11 +253,17 @@ void CSavingDlg::OnTimer(UINT_PTR nIDEvent)
 
 void CSavingDlg::SetValueText(int id, const char16_t* text)
 {
-    for (int i = 0; i < 6; ++i) {
+    HWND value = NULL;
+    for (int i = 0; i < 4; ++i) {
         if (kLabelIds[i] == id)
-            m_latest.SetText(m_labels[i].GetSafeHwnd(),
-                             reinterpret_cast<LPCWSTR>(text != nullptr ? text : u""));
+            value = m_labels[i].GetSafeHwnd();
     }
+    for (int i = 0; i < 2; ++i) {
+        if (kFittedIds[i] == id)
+            value = m_fittedValues[i].GetSafeHwnd();
+    }
+    if (value != NULL)
+        m_latest.SetText(value, reinterpret_cast<LPCWSTR>(text != nullptr ? text : u""));
 }
 
 void CSavingDlg::SetFileNameText(const char16_t* text)

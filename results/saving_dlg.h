@@ -18,6 +18,7 @@
 #include "engine/recovery/core/engine_ui.h"
 #include "hover_buttons.h"
 #include "latest_window_texts.h"
+#include "path_static.h"
 #include "skinned_dialog.h"
 #include "text_progress_ctrl.h"
 #include "transparent_controls.h"
@@ -88,7 +89,8 @@ private:
     CDialogSkin m_skin;
     CToolButton m_skipButton;
     CToolButton m_stopButton;
-    CTransparentStatic m_labels[6];
+    CTransparentStatic m_labels[4];
+    CPathStatic m_fittedValues[2];
     CTextProgressCtrl m_progress;
     CFont m_labelFont;
     CFont m_progressFont;

@@ -240,6 +240,60 @@ protected:
         EXPECT_EQ(driver.messages.back(), L"Files Saved Successfully.");
         ExpectSuccessLooksSo(driver);
     }
+    // What the saving dialog showed as it named a file, taken from the worker while the dialog's thread
+    // serves it.
+    struct SavingDialogSeen
+    {
+        bool shot = false;
+        std::wstring pathText;
+        std::string pathCut = "not seen";
+        std::string nameCut = "not seen";
+    };
+    // The marks saved into `target`; as the dialog names the file at each place of `shots` (from 1), it
+    // leaves a picture under that place's name.
+    std::vector<SavingDialogSeen> SaveShowing(const std::filesystem::path& target,
+                                              const std::vector<std::pair<int, const wchar_t*>>& shots,
+                                              SaveDriver& driver)
+    {
+        std::vector<SavingDialogSeen> seen(shots.size());
+        int names = 0;
+        CSavingDlg::s_workerHook = [&](int kind, const char16_t* fileName, std::uint32_t) {
+            if (kind != 0)
+                return;
+            ++names;
+            const auto shot = std::find_if(shots.begin(), shots.end(),
+                                           [&](const auto& place) { return place.first == names; });
+            if (shot == shots.end())
+                return;
+            SavingDialogSeen& here = seen[static_cast<std::size_t>(shot - shots.begin())];
+            HWND saving = ::FindWindowW(L"#32770", kSavingCaption);
+            // The dialog's timer draws the latest name (whole, or its start and "..." where it is too wide),
+            // with the folder of the file before, which the places given share; the picture is taken once it
+            // has, and after a paint, so that it shows what the user sees rather than a window not drawn yet.
+            const std::wstring expected = reinterpret_cast<const wchar_t*>(fileName);
+            const auto showsName = [&] {
+                const std::wstring name = WindowText(::GetDlgItem(saving, IDC_SAVING_FILE_NAME));
+                const std::size_t start = name.size() >= 3 && name.ends_with(L"...") ? name.size() - 3 : 0;
+                return name == expected || (start > 0 && expected.rfind(name.substr(0, start), 0) == 0);
+            };
+            for (int waited = 0; saving != NULL && waited < 10000 && !showsName(); waited += 10)
+                ::Sleep(10);
+            ::RedrawWindow(saving, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            int width = 0;
+            int height = 0;
+            const std::vector<std::uint32_t> pixels =
+                test_support::CaptureFramedWindow(saving, width, height);
+            here.shot = saving != NULL && test_support::WritePng(test_support::ScreenshotPath(shot->second),
+                                                                 pixels.data(), width, height);
+            here.pathText = WindowText(::GetDlgItem(saving, IDC_SAVING_PATH));
+            here.pathCut = test_support::TextCutIn(::GetDlgItem(saving, IDC_SAVING_PATH));
+            here.nameCut = test_support::TextCutIn(::GetDlgItem(saving, IDC_SAVING_FILE_NAME));
+        };
+        SaveInto(target, driver);
+        CSavingDlg::s_workerHook = nullptr;
+        return seen;
+    }
+
     // The success comes with the information icon and its caption whole.
     static void ExpectSuccessLooksSo(const SaveDriver& driver)
     {
@@ -249,6 +303,40 @@ protected:
     }
 };
 
+TEST_F(SavingTest, ALongTargetPathShowsItsDriveAndItsLastFolderWithinThePathBox)
+{
+    const Partition partition = FindPartition("mbr-ext05", "2");
+    ASSERT_TRUE(QuickScanToResults(partition));
+    MarkEverything();
+    ScratchFolder scratch;
+    // Deep, with spaces and names beyond ASCII, as users name their folders, and a last name wider than
+    // the box on its own.
+    const std::wstring lastName =
+        L"Kunde J\u00FCrgen M\u00FCller und Partner Steuerberatungsgesellschaft mbH";
+    const std::filesystem::path target =
+        scratch.Target() / L"A\u00F1o 2024 \u2013 \u00DCberpr\u00FCfung" / lastName;
+    std::filesystem::create_directories(target);
+    SaveDriver driver;
+    // The fifth file goes into the folder "Sizes"; the 33rd, with a long name of its own, into the target.
+    const std::vector<SavingDialogSeen> seen = SaveShowing(
+        target, {{5, L"saving_dialog_long_path"}, {33, L"saving_dialog_long_folder_name"}}, driver);
+    for (const SavingDialogSeen& dialog : seen) {
+        const std::string shown = Utf8(CString(dialog.pathText.c_str()));
+        SCOPED_TRACE(shown);
+        EXPECT_TRUE(dialog.shot);
+        EXPECT_EQ(dialog.pathCut, "");
+        EXPECT_EQ(dialog.nameCut, "");
+        EXPECT_EQ(dialog.pathText.rfind(target.root_name().wstring() + L"\\", 0), 0u) << "the drive is lost";
+    }
+    // In "Sizes" the folders between give way to "..." and the folder's name stays whole; in the target,
+    // whose name alone is too wide, that name is cut at its end.
+    EXPECT_EQ(seen.at(0).pathText.substr(seen.at(0).pathText.size() - 9), L"...\\Sizes");
+    EXPECT_EQ(seen.at(1).pathText, target.root_name().wstring() + L"\\...\\" +
+                                       lastName.substr(0, seen.at(1).pathText.size() - 10) + L"...");
+    ASSERT_FALSE(driver.messages.empty());
+    EXPECT_EQ(driver.messages.back(), L"Files Saved Successfully.");
+}
+
 TEST_F(SavingTest, AQuickScanSavedWholeMatchesSleuthKitAndSaysSo)
 {
     const Partition partition = FindPartition("mbr-ext05", "2");
@@ -257,38 +345,10 @@ TEST_F(SavingTest, AQuickScanSavedWholeMatchesSleuthKitAndSaysSo)
     ScratchFolder scratch;
     std::filesystem::create_directories(scratch.Target());
     {
-        // The dialog as it shows the fifth file, taken from the worker while the dialog's thread serves it.
-        bool shot = false;
-        std::string pathCut = "not seen";
-        std::wstring pathText;
-        int names = 0;
-        CSavingDlg::s_workerHook = [&](int kind, const char16_t*, std::uint32_t) {
-            if (kind != 0 || ++names != 5)
-                return;
-            HWND saving = ::FindWindowW(L"#32770", kSavingCaption);
-            // The dialog's timer draws the latest name; the picture is taken once it has, and after a paint,
-            // so that it shows what the user sees rather than a window not drawn yet.
-            wchar_t name[MAX_PATH] = {};
-            for (int waited = 0; saving != NULL && waited < 10000 && name[0] == 0; waited += 10) {
-                ::GetDlgItemTextW(saving, IDC_SAVING_FILE_NAME, name, MAX_PATH);
-                if (name[0] == 0)
-                    ::Sleep(10);
-            }
-            ::RedrawWindow(saving, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            int width = 0;
-            int height = 0;
-            const std::vector<std::uint32_t> pixels =
-                test_support::CaptureFramedWindow(saving, width, height);
-            shot = saving != NULL && test_support::WritePng(test_support::ScreenshotPath(L"saving_dialog"),
-                                                            pixels.data(), width, height);
-            pathText = WindowText(::GetDlgItem(saving, IDC_SAVING_PATH));
-            pathCut = test_support::TextCutIn(::GetDlgItem(saving, IDC_SAVING_PATH));
-        };
         SaveDriver driver;
-        SaveInto(scratch.Target(), driver);
-        CSavingDlg::s_workerHook = nullptr;
-        EXPECT_TRUE(shot);
-        EXPECT_EQ(pathCut, "") << "the Path value cuts " << Utf8(CString(pathText.c_str()));
+        const SavingDialogSeen seen = SaveShowing(scratch.Target(), {{5, L"saving_dialog"}}, driver).at(0);
+        EXPECT_TRUE(seen.shot);
+        EXPECT_EQ(seen.pathCut, "") << "the Path value cuts " << Utf8(CString(seen.pathText.c_str()));
         EXPECT_TRUE(driver.sawSaving);
         ASSERT_FALSE(driver.messages.empty());
         EXPECT_EQ(driver.messages.back(), L"Files Saved Successfully.");

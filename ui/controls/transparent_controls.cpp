@@ -27,6 +27,12 @@ HBRUSH CTransparentStatic::CtlColor(CDC* pDC, UINT)
 LRESULT CTransparentStatic::OnSetText(WPARAM, LPARAM)
 {
     const LRESULT result = Default();
+    RepaintBehind();
+    return result;
+}
+
+void CTransparentStatic::RepaintBehind()
+{
     CWnd* pParent = GetParent();
     if (pParent != NULL && pParent->GetSafeHwnd() != NULL) {
         CRect rect;
@@ -35,7 +41,6 @@ LRESULT CTransparentStatic::OnSetText(WPARAM, LPARAM)
         pParent->InvalidateRect(&rect, TRUE);
         pParent->UpdateWindow();
     }
-    return result;
 }
 
 IMPLEMENT_DYNAMIC(CTransparentButtonCtrl, CButton)

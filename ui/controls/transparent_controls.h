@@ -15,6 +15,8 @@ public:
 protected:
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    // The parent's skin painted again under the label.
+    void RepaintBehind();
     DECLARE_MESSAGE_MAP()
 };
 
