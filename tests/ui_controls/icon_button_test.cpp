@@ -298,55 +298,80 @@ TEST(IconButton, HoverRaisesTheBorderAndShowsTheInImageUntilTheMouseLeaves)
 
 TEST(IconButton, DropDownMenuPostsTheChosenCommandAndNothingWhenDismissed)
 {
+    // The test menu's "Recent files", which opens a submenu.
+    constexpr int kSubmenuItem = 5;
     struct Case
     {
         const char* name;
         bool choose;
+        bool pointerOnSubmenu;
         UINT posted;
     };
     const Case cases[] = {
-        {"dismissed by EndMenu", false, 0},
-        {"first item chosen with the keyboard", true, ID_TEST_OPEN},
+        {"dismissed by EndMenu", false, false, 0},
+        {"first item chosen with the keyboard", true, false, ID_TEST_OPEN},
+        // Where the pointer rests the menu highlights, and over a submenu's item it opens the submenu,
+        // which then takes the keys until it is closed.
+        {"first item chosen with the keyboard, the pointer resting on a submenu's item", true, true,
+         ID_TEST_OPEN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The pointer starts away from where the menu opens, whatever an earlier program left it on.
+        ::SetCursorPos(0, 0);
         ButtonOnWindow window(BS_PUSHBUTTON, L"Menu");
         MenuOwnerWnd commands;
         ASSERT_TRUE(commands.CreateOwner(400, 40, 100, 60));
         ASSERT_EQ(window.button.SetMenu(IDR_TEST_MENU, commands.m_hWnd), 0u);
         window.button.SetMenuCallback(commands.m_hWnd, kCallbackMessage, 5);
         bool sawMenu = false;
+        bool pointed = false;
         bool entered = false;
-        MenuLoopDriver driver([&](int) {
-            HWND popup = OpenPopupMenuWindow();
-            if (popup == nullptr)
-                return;
-            sawMenu = true;
-            if (!c.choose) {
-                ::EndMenu();
-                return;
-            }
-            // One key at a time, once the menu loop has taken the last one, chosen by what the menu shows.
-            // Keys posted ahead of a loop that has not begun to read them pile up: the menu loop turns
-            // each Enter into a character at the end of the queue, so every Down is taken first and the
-            // menu walks past its first item into the submenu.
-            HMENU shown = commands.Count(kCallbackMessage) == 1
-                              ? reinterpret_cast<HMENU>(commands.m_received[0].wParam)
-                              : nullptr;
-            const DWORD queued = HIWORD(::GetQueueStatus(QS_POSTMESSAGE | QS_KEY));
-            if (shown == nullptr || entered || (queued & (QS_POSTMESSAGE | QS_KEY)) != 0)
-                return;
-            int highlighted = -1;
-            for (int item = 0; item < ::GetMenuItemCount(shown); ++item)
-                if ((::GetMenuState(shown, static_cast<UINT>(item), MF_BYPOSITION) & MF_HILITE) != 0)
-                    highlighted = item;
-            if (highlighted == 0) {
-                ::PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
-                entered = true;
-            } else {
-                ::PostMessageW(popup, WM_KEYDOWN, highlighted < 0 ? VK_DOWN : VK_UP, 0);
-            }
-        });
+        // The menu's highlighted item and open windows when the last key was posted: a key is taken once
+        // they change. Keys posted ahead of a loop that has not taken the last one pile up: the menu loop
+        // turns each Enter into a character at the end of the queue, so every Down is taken first and the
+        // menu walks past its first item into the submenu.
+        std::pair<int, int> beforeKey = {-2, 0};
+        MenuLoopDriver driver(
+            [&](int) {
+                HWND popup = OpenPopupMenuWindow();
+                if (popup == nullptr)
+                    return;
+                sawMenu = true;
+                if (!c.choose) {
+                    ::EndMenu();
+                    return;
+                }
+                HMENU shown = commands.Count(kCallbackMessage) == 1
+                                  ? reinterpret_cast<HMENU>(commands.m_received[0].wParam)
+                                  : nullptr;
+                if (shown == nullptr || entered)
+                    return;
+                RECT item = {};
+                if (c.pointerOnSubmenu && !pointed && ::GetMenuItemRect(NULL, shown, kSubmenuItem, &item)) {
+                    ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+                    pointed = true;
+                    return;
+                }
+                int highlighted = -1;
+                for (int position = 0; position < ::GetMenuItemCount(shown); ++position)
+                    if ((::GetMenuState(shown, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) != 0)
+                        highlighted = position;
+                const std::pair<int, int> now = {highlighted, OpenMenuWindowCount()};
+                if (now == beforeKey)
+                    return;
+                // An open submenu is closed first (Left goes back to its item); then Up or Down to the first
+                // item, and Enter.
+                WPARAM key = VK_RETURN;
+                if (now.second > 1)
+                    key = VK_LEFT;
+                else if (highlighted != 0)
+                    key = highlighted < 0 ? VK_DOWN : VK_UP;
+                ::PostMessageW(popup, WM_KEYDOWN, key, 0);
+                beforeKey = now;
+                entered = key == VK_RETURN;
+            },
+            100, 60000);
         window.button.Click();
         EXPECT_FALSE(driver.TimedOut());
         EXPECT_TRUE(sawMenu);

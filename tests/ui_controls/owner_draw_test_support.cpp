@@ -102,6 +102,22 @@ HWND OpenPopupMenuWindow()
     return popup != nullptr && ::IsWindowVisible(popup) ? popup : nullptr;
 }
 
+int OpenMenuWindowCount()
+{
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32768" && ::IsWindowVisible(window))
+                ++*reinterpret_cast<int*>(param);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, int& width, int& height)
 {
     BITMAP bm = {};

@@ -69,6 +69,8 @@ private:
 
 // The open popup menu window, or null.
 HWND OpenPopupMenuWindow();
+// How many popup menu windows of this thread are open: more than one while a submenu is open.
+int OpenMenuWindowCount();
 
 // Pixels of a bitmap as COLORREF values, row by row from the top.
 std::vector<COLORREF> BitmapPixels(HBITMAP bitmap, int& width, int& height);
