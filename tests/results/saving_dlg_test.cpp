@@ -330,7 +330,7 @@ TEST_F(SavingTest, ALongTargetPathShowsItsDriveAndItsLastFolderWithinThePathBox)
     }
     // In "Sizes" the folders between give way to "..." and the folder's name stays whole; in the target,
     // whose name alone is too wide, that name is cut at its end.
-    EXPECT_EQ(seen.at(0).pathText.substr(seen.at(0).pathText.size() - 9), L"...\\Sizes");
+    EXPECT_TRUE(seen.at(0).pathText.ends_with(L"...\\Sizes")) << Utf8(CString(seen.at(0).pathText.c_str()));
     EXPECT_EQ(seen.at(1).pathText, target.root_name().wstring() + L"\\...\\" +
                                        lastName.substr(0, seen.at(1).pathText.size() - 10) + L"...");
     ASSERT_FALSE(driver.messages.empty());
