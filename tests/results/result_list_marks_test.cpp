@@ -150,6 +150,98 @@ TEST_F(ResultListMarksTest, BoxesClickedInAFolderCheckItsTreeItemAllNoneOrPartly
     Screenshot(L"result_list_partly_marked_folder");
 }
 
+// A press and release of the left button at a point of the list, through the display's own input.
+void ClickListAt(CPoint point)
+{
+    CResultListCtrl& list = Results()->ResultList();
+    list.ClientToScreen(&point);
+    ClickOnScreen(point);
+}
+
+TEST_F(ResultListMarksTest, OnlyAClickOnTheBoxMarksARowAnyOtherClickSelectsTheRowAndPreviewsAFile)
+{
+    CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
+    CResultListCtrl& list = Results()->ResultList();
+    tree.OnItemClick(TVHT_ONITEMLABEL, tree.GetRootItem());
+    StartedFrame()->SetForegroundWindow();
+    PumpMessages(50);
+    // Where on the row the mouse is pressed: the box, a column's middle, or right of the last column.
+    constexpr int kBox = -1;
+    constexpr int kRightOfLastColumn = 6;
+    struct Case
+    {
+        const char* name;
+        int column;
+    };
+    const Case cases[] = {{"box", kBox},
+                          {"name", 0},
+                          {"type", 1},
+                          {"size", 2},
+                          {"creation time", 3},
+                          {"modification time", 4},
+                          {"ID", 5},
+                          {"right of the last column", kRightOfLastColumn}};
+    for (const wchar_t* rowName : {L"exactly13.txt", L"Level1"}) {
+        const int row = RowNamed(rowName);
+        ASSERT_GE(row, 0) << Utf8(CString(rowName));
+        const bool file = !list.IsFolderRow(row);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Utf8(CString(rowName)) + ", " + c.name);
+            CRect rect;
+            CPoint point;
+            if (c.column == kBox) {
+                LVHITTESTINFO hit = {};
+                list.GetItemRect(row, &rect, LVIR_BOUNDS);
+                for (hit.pt = CPoint(rect.left, rect.CenterPoint().y); hit.pt.x < rect.left + 40; ++hit.pt.x)
+                    if (list.HitTest(&hit) == row && CResultListCtrl::IsOnBox(hit.flags))
+                        break;
+                point = hit.pt;
+            } else if (c.column == 0) {
+                list.GetItemRect(row, &rect, LVIR_LABEL);
+                point = rect.CenterPoint();
+            } else if (c.column == kRightOfLastColumn) {
+                list.GetSubItemRect(row, 5, LVIR_BOUNDS, rect);
+                point = CPoint(rect.right + 40, rect.CenterPoint().y);
+                CRect client;
+                list.GetClientRect(&client);
+                ASSERT_LT(point.x, client.right) << "the list is too narrow";
+            } else {
+                list.GetSubItemRect(row, c.column, LVIR_BOUNDS, rect);
+                point = rect.CenterPoint();
+            }
+            list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            LastPreviewPath = L"PAth";
+            g_strPreviewItemPath = L"?";
+            const int mark = list.GetCheckState(row);
+            const auto marked = list.CheckedFileIds;
+            ClickListAt(point);
+            if (c.column == kBox) {
+                EXPECT_EQ(list.GetCheckState(row), 1 - mark) << "the box marks";
+                EXPECT_NE(list.CheckedFileIds, marked);
+                // Unmarked again for the next click.
+                list.OnBoxClick(row);
+                EXPECT_EQ(list.GetCheckState(row), mark);
+                continue;
+            }
+            EXPECT_EQ(list.GetCheckState(row), mark) << "the mark stays";
+            EXPECT_EQ(list.CheckedFileIds, marked);
+            // Past the columns the control itself finds no row to select.
+            if (c.column == kRightOfLastColumn)
+                continue;
+            EXPECT_NE(list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED, 0u) << "the row is selected";
+            if (file) {
+                EXPECT_EQ(g_strPreviewItemPath.CompareNoCase(CString(L"\\") + rowName), 0)
+                    << "previewed: " << Utf8(g_strPreviewItemPath);
+            } else {
+                EXPECT_TRUE(g_strPreviewItemPath.IsEmpty()) << "a folder empties the preview";
+            }
+        }
+    }
+    EXPECT_TRUE(list.CheckedFileIds.empty());
+    EXPECT_EQ(tree.GetItemCheckState(tree.GetRootItem()), kTreeUnchecked);
+    Screenshot(L"result_list_row_clicked_outside_its_box");
+}
+
 TEST_F(ResultListMarksTest, AFolderRowsBoxMarksTheFolderWithWhatItHoldsAndTheRootFollows)
 {
     CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
@@ -562,98 +654,6 @@ TEST_F(ResultListMarksTest, PropertiesShowKilobytesOfAFileAndTheContentsOfAFolde
     EXPECT_TRUE(reader.seen);
     EXPECT_EQ(reader.name, L"Sizes");
     EXPECT_EQ(reader.contents, L"6 File(s) and 0 Folder(s)");
-}
-
-// A press and release of the left button at a point of the list, through the display's own input.
-void ClickListAt(CPoint point)
-{
-    CResultListCtrl& list = Results()->ResultList();
-    list.ClientToScreen(&point);
-    ClickOnScreen(point);
-}
-
-TEST_F(ResultListMarksTest, OnlyAClickOnTheBoxMarksARowAnyOtherClickSelectsTheRowAndPreviewsAFile)
-{
-    CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
-    CResultListCtrl& list = Results()->ResultList();
-    tree.OnItemClick(TVHT_ONITEMLABEL, tree.GetRootItem());
-    StartedFrame()->SetForegroundWindow();
-    PumpMessages(50);
-    // Where on the row the mouse is pressed: the box, a column's middle, or right of the last column.
-    constexpr int kBox = -1;
-    constexpr int kRightOfLastColumn = 6;
-    struct Case
-    {
-        const char* name;
-        int column;
-    };
-    const Case cases[] = {{"box", kBox},
-                          {"name", 0},
-                          {"type", 1},
-                          {"size", 2},
-                          {"creation time", 3},
-                          {"modification time", 4},
-                          {"ID", 5},
-                          {"right of the last column", kRightOfLastColumn}};
-    for (const wchar_t* rowName : {L"exactly13.txt", L"Level1"}) {
-        const int row = RowNamed(rowName);
-        ASSERT_GE(row, 0) << Utf8(CString(rowName));
-        const bool file = !list.IsFolderRow(row);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(Utf8(CString(rowName)) + ", " + c.name);
-            CRect rect;
-            CPoint point;
-            if (c.column == kBox) {
-                LVHITTESTINFO hit = {};
-                list.GetItemRect(row, &rect, LVIR_BOUNDS);
-                for (hit.pt = CPoint(rect.left, rect.CenterPoint().y); hit.pt.x < rect.left + 40; ++hit.pt.x)
-                    if (list.HitTest(&hit) == row && CResultListCtrl::IsOnBox(hit.flags))
-                        break;
-                point = hit.pt;
-            } else if (c.column == 0) {
-                list.GetItemRect(row, &rect, LVIR_LABEL);
-                point = rect.CenterPoint();
-            } else if (c.column == kRightOfLastColumn) {
-                list.GetSubItemRect(row, 5, LVIR_BOUNDS, rect);
-                point = CPoint(rect.right + 40, rect.CenterPoint().y);
-                CRect client;
-                list.GetClientRect(&client);
-                ASSERT_LT(point.x, client.right) << "the list is too narrow";
-            } else {
-                list.GetSubItemRect(row, c.column, LVIR_BOUNDS, rect);
-                point = rect.CenterPoint();
-            }
-            list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-            LastPreviewPath = L"PAth";
-            g_strPreviewItemPath = L"?";
-            const int mark = list.GetCheckState(row);
-            const auto marked = list.CheckedFileIds;
-            ClickListAt(point);
-            if (c.column == kBox) {
-                EXPECT_EQ(list.GetCheckState(row), 1 - mark) << "the box marks";
-                EXPECT_NE(list.CheckedFileIds, marked);
-                // Unmarked again for the next click.
-                list.OnBoxClick(row);
-                EXPECT_EQ(list.GetCheckState(row), mark);
-                continue;
-            }
-            EXPECT_EQ(list.GetCheckState(row), mark) << "the mark stays";
-            EXPECT_EQ(list.CheckedFileIds, marked);
-            // Past the columns the control itself finds no row to select.
-            if (c.column == kRightOfLastColumn)
-                continue;
-            EXPECT_NE(list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED, 0u) << "the row is selected";
-            if (file) {
-                EXPECT_EQ(g_strPreviewItemPath.CompareNoCase(CString(L"\\") + rowName), 0)
-                    << "previewed: " << Utf8(g_strPreviewItemPath);
-            } else {
-                EXPECT_TRUE(g_strPreviewItemPath.IsEmpty()) << "a folder empties the preview";
-            }
-        }
-    }
-    EXPECT_TRUE(list.CheckedFileIds.empty());
-    EXPECT_EQ(tree.GetItemCheckState(tree.GetRootItem()), kTreeUnchecked);
-    Screenshot(L"result_list_row_clicked_outside_its_box");
 }
 
 // A folder of many thousand files in the results view, made of FAT records alone: the tree's Root with

@@ -282,15 +282,41 @@ std::vector<HTREEITEM> TreeItemsBelowRoot(CRecoveryTreeCtrl& tree)
     return items;
 }
 
+namespace {
+
+// Releases of the left button this thread has taken from its queue, by any message loop: the test's own,
+// a modal box's, or a control's tracking loop.
+int g_releasesTaken = 0;
+
+LRESULT CALLBACK CountReleases(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        const UINT message = reinterpret_cast<const MSG*>(lParam)->message;
+        if (message == WM_LBUTTONUP || message == WM_NCLBUTTONUP)
+            ++g_releasesTaken;
+    }
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+}
+
+} // namespace
+
 void ClickOnScreen(CPoint screenPoint)
 {
+    g_releasesTaken = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountReleases, NULL, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     ::SetCursorPos(screenPoint.x, screenPoint.y);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, inputs, sizeof(INPUT));
-    PumpMessages(150);
+    // The press and release reach the queue a while after SendInput returns, longer on a loaded machine: a
+    // click still on its way when a fixed pause ends lands in whatever comes next.
+    const bool taken =
+        WaitFor([] { return g_releasesTaken > 0 && HIWORD(::GetQueueStatus(QS_INPUT)) == 0; }, 10000);
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(taken) << "the click at " << screenPoint.x << "," << screenPoint.y << " was not taken";
 }
 
 void ClickRowBox(int row)
