@@ -133,8 +133,10 @@ private:
     static constexpr std::size_t kFirstSliceRows = 500;
     static constexpr std::size_t kMostSliceRows = 20000;
     static constexpr ULONGLONG kSliceMs = 150;
-    // Rows that one call deletes in well under a second: below them the lookups cost little.
-    static constexpr int kEmptiedAtOnce = 40000;
+    // Rows that one call deletes in about a second on a quiet machine. A row deleted alone costs the list
+    // a notice to its parent besides the lookup, which one call for all spares: the fewer rows go alone,
+    // the sooner the list is empty.
+    static constexpr int kEmptiedAtOnce = 70000;
     struct PendingRow
     {
         CString texts[kPendingColumns];
@@ -168,8 +170,9 @@ private:
     }
 
     // The list control looks each deleted row up among all the rows it holds, so that emptying a list of
-    // 100,000 rows in one call holds its thread for seconds. From a worker the last rows go in slices of
-    // about kSliceMs, between which the window paints and takes its input, and the few left in one call.
+    // 100,000 rows in one call holds its thread for seconds. From a worker the last rows above
+    // kEmptiedAtOnce go in slices of about kSliceMs, between which the window paints and takes its input,
+    // and the rest in one call.
     void EmptyList()
     {
         const HWND window = m_list.GetSafeHwnd();
