@@ -12,6 +12,7 @@
 #include "results_state.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -133,10 +134,8 @@ private:
     static constexpr std::size_t kFirstSliceRows = 500;
     static constexpr std::size_t kMostSliceRows = 20000;
     static constexpr ULONGLONG kSliceMs = 150;
-    // Rows that one call deletes in about a second on a quiet machine. A row deleted alone costs the list
-    // a notice to its parent besides the lookup, which one call for all spares: the fewer rows go alone,
-    // the sooner the list is empty.
-    static constexpr int kEmptiedAtOnce = 70000;
+    // Above this many rows a list is put in the reverse of the order its rows came in before it is emptied.
+    static constexpr int kSortedBeforeEmptying = 20000;
     struct PendingRow
     {
         CString texts[kPendingColumns];
@@ -169,10 +168,11 @@ private:
         m_rows.clear();
     }
 
-    // The list control looks each deleted row up among all the rows it holds, so that emptying a list of
-    // 100,000 rows in one call holds its thread for seconds. From a worker the last rows above
-    // kEmptiedAtOnce go in slices of about kSliceMs, between which the window paints and takes its input,
-    // and the rest in one call.
+    // The list control looks each deleted row up among its rows in the order they came, from the first,
+    // whatever order they show in: emptying a list of 100,000 rows sorted by a column holds its thread for
+    // seconds. Shown in the reverse of that order, each row it deletes (from the last) is the first it
+    // looks at. From a worker the sort and the deletion are two calls, between which the window takes its
+    // input; the list draws nothing from the sort until it is empty.
     void EmptyList()
     {
         const HWND window = m_list.GetSafeHwnd();
@@ -180,23 +180,23 @@ private:
             m_list.DeleteAllItems();
             return;
         }
-        for (bool more = true; more;) {
-            RunOnWindowThread(window, [&] {
-                int row = m_list.GetItemCount() - 1;
-                more = row >= kEmptiedAtOnce;
-                if (!more) {
-                    m_list.DeleteAllItems();
-                    return;
-                }
-                const CRedrawPause pause(m_list);
-                const ULONGLONG started = ::GetTickCount64();
-                for (; row >= kEmptiedAtOnce; --row) {
-                    m_list.DeleteItem(row);
-                    if (row % 256 == 0 && ::GetTickCount64() - started >= kSliceMs)
-                        break;
-                }
-            });
-        }
+        std::optional<CRedrawPause> pause;
+        RunOnWindowThread(window, [&] {
+            if (m_list.GetItemCount() <= kSortedBeforeEmptying)
+                return;
+            pause.emplace(m_list);
+            m_list.SortItems(CompareLaterFirst, 0);
+        });
+        RunOnWindowThread(window, [&] {
+            m_list.DeleteAllItems();
+            pause.reset();
+        });
+    }
+
+    // Each row's data is the number it came in as (AppendRows).
+    static int CALLBACK CompareLaterFirst(LPARAM first, LPARAM second, LPARAM)
+    {
+        return first > second ? -1 : first < second ? 1 : 0;
     }
 
     // The listing's last rows into the list.

@@ -915,4 +915,26 @@ TEST_F(ManyRowsTest, CancelInThePleaseWaitBoxStopsTheWorkBetweenRowsAndLeavesBox
     }
 }
 
+// A long list sorted by a column, emptied by the worker that lists the root, leaves the root's rows, drawn.
+TEST_F(ManyRowsTest, GoingBackFromALongSortedListShowsTheRootsRows)
+{
+    CResultListCtrl& list = Results()->ResultList();
+    CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
+    tree.OnItemClick(TVHT_ONITEMLABEL, m_big);
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(kFiles) + 2);
+    CRect column;
+    list.GetHeaderCtrl()->GetItemRect(2, &column);
+    const LPARAM at = MAKELPARAM(column.CenterPoint().x, column.CenterPoint().y);
+    list.GetHeaderCtrl()->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    list.GetHeaderCtrl()->PostMessage(WM_LBUTTONUP, 0, at);
+    PumpMessages(100);
+    ASSERT_EQ(Results()->GetSortColumn(), 2);
+
+    PressTreeItem(m_root, TVHT_ONITEMLABEL);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_GE(RowNamed(L"Big"), 0);
+    EXPECT_TRUE(list.IsWindowVisible()) << "the list was left undrawn";
+    Screenshot(L"back_to_the_root_from_a_sorted_list");
+}
+
 } // namespace
