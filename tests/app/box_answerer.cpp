@@ -83,10 +83,17 @@ void CALLBACK BoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD)
             self->m_texts.push_back(text);
         }
         HWND button = ::GetDlgItem(box, self->m_button);
-        if (button == NULL || ::GetTickCount64() - self->m_started > 20000)
+        int id = self->m_button;
+        if (::GetTickCount64() - self->m_started > 20000) {
+            // A Yes/No question takes no close: past the safety time it is answered No, the answer that
+            // changes nothing, so that a box the test never meant to meet fails the test instead of hanging
+            // it.
+            id = IDNO;
+            button = ::GetDlgItem(box, IDNO);
+        }
+        if (button == NULL)
             ::PostMessageW(box, WM_CLOSE, 0, 0);
         else
-            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(self->m_button, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(button));
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     }
 }

@@ -823,12 +823,14 @@ TEST_F(ResultsViewTest, SaveWithNothingMarkedSaysSoAndWithMarkedRowsAsksForTheFo
         list.CheckedFileIds = {7};
         ::SetCurrentDirectoryW(currentFolder);
         MessageBoxRequest.Set(L"", 0);
-        BoxAnswerer answerer(IDOK);
+        // The save then runs to its end: its dialog is spared, since an OK there is Stop Saving, whose
+        // Yes/No question an OK can never answer. The nothing-marked message never comes.
+        BoxAnswerer answerer(IDOK, L"Data is Saving please wait...");
         pResults->OnSave();
-        // The save then runs; the answerer's OK may reach its Stop Saving, which asks first. The
-        // nothing-marked message never comes.
-        for (const MessageBoxFields& request : MessageRequests(answerer))
+        for (const MessageBoxFields& request : MessageRequests(answerer)) {
             EXPECT_EQ(std::wstring(request.text).find(L"Please mark"), std::wstring::npos);
+            EXPECT_NE(std::wstring(request.text), L"Do you want to stop the saving process?");
+        }
         EXPECT_GE(answerer.Requests().size(), 2u) << "the wait box, then the folder browser";
         const std::u16string target = pResults->GetTargetFolder();
         return CString(reinterpret_cast<const wchar_t*>(target.c_str()));
