@@ -287,20 +287,30 @@ TEST_F(PictureViewsTest, UnreadablePicturesShowCorruptFile)
     Screenshot(L"picture_preview_corrupt_file");
 }
 
-// The largest working set of the process while `step` runs, sampled by a thread of its own: the
-// process's own peak never comes down, so it cannot tell one step's cost from an earlier step's.
-template <class Step> double LargestWorkingSetMiB(Step step)
+// The largest working set and private bytes of the process while `step` runs, sampled by a thread of its
+// own: the process's own peaks never come down, so they cannot tell one step's cost from an earlier
+// step's. Memory a decoder allocates and never touches shows in the private bytes alone.
+struct MemoryPeak
+{
+    double workingSetMiB = 0;
+    double privateMiB = 0;
+};
+
+template <class Step> MemoryPeak LargestMemory(Step step)
 {
     struct Sampler
     {
         volatile LONG stop = 0;
-        SIZE_T largest = 0;
+        SIZE_T workingSet = 0;
+        SIZE_T privateBytes = 0;
         void Sample()
         {
             PROCESS_MEMORY_COUNTERS counters = {};
             counters.cb = sizeof counters;
-            if (::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
-                largest = std::max(largest, counters.WorkingSetSize);
+            if (::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) {
+                workingSet = std::max(workingSet, counters.WorkingSetSize);
+                privateBytes = std::max(privateBytes, counters.PagefileUsage);
+            }
         }
     } sampler;
     sampler.Sample();
@@ -322,7 +332,8 @@ template <class Step> double LargestWorkingSetMiB(Step step)
         ::CloseHandle(thread);
     }
     sampler.Sample();
-    return static_cast<double>(sampler.largest) / (1 << 20);
+    return {static_cast<double>(sampler.workingSet) / (1 << 20),
+            static_cast<double>(sampler.privateBytes) / (1 << 20)};
 }
 
 // Files of at most a megabyte or so that a look at their first frame or first value lets by, while the
@@ -332,7 +343,7 @@ template <class Step> double LargestWorkingSetMiB(Step step)
 // 12000 x 12000 or that a player reads further than a first look does, a GIF of 200,000 frames, and
 // pictures whose decoders hold several bytes a pixel. Each shows "Corrupt File" at once, and its like
 // within the limits stays a picture, as do everyday animations; none costs a gigabyte. The figures printed
-// are each file's time to its view and the process's largest working set meanwhile.
+// are each file's time to its view and the process's largest working set and private bytes meanwhile.
 TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
 {
     MakeHost();
@@ -388,12 +399,14 @@ TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
         SCOPED_TRACE(Narrow(c.name));
         const CraftedFile file(c.name, c.bytes);
         const ULONGLONG started = ::GetTickCount64();
-        const double largestMiB = LargestWorkingSetMiB([&] {
+        const MemoryPeak largest = LargestMemory([&] {
             Show(file.Path());
             m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         });
-        printf("crafted\t%s\t%zu bytes\t%.2f s\t%.0f MiB\t%s\n", Narrow(c.name).c_str(), c.bytes.size(),
-               static_cast<double>(::GetTickCount64() - started) / 1000, largestMiB,
+        printf("crafted\t%s\t%zu bytes\t%.2f s\t%.0f MiB working set\t%.0f MiB private\t%s\n",
+               Narrow(c.name).c_str(), c.bytes.size(),
+               static_cast<double>(::GetTickCount64() - started) / 1000, largest.workingSetMiB,
+               largest.privateMiB,
                m_pHost->m_pViews[kPreviewPlaceholder] != nullptr ? "Corrupt File" : "picture");
         fflush(stdout);
         if (c.picture) {
@@ -403,7 +416,8 @@ TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
             ExpectCorruptFile(Narrow(c.name).c_str());
             EXPECT_FALSE(m_pFrame->m_bPreviewOk);
         }
-        EXPECT_LT(largestMiB, 1024.0);
+        EXPECT_LT(largest.workingSetMiB, 1024.0);
+        EXPECT_LT(largest.privateMiB, 1024.0);
         if (std::wstring(c.name) == L"crafted-record-bitmap.emf")
             Screenshot(L"picture_preview_crafted_corrupt_file");
         if (std::wstring(c.name) == L"crafted-small-record-bitmap.emf")
