@@ -62,25 +62,33 @@ bool GdiplusReady()
     return ready;
 }
 
+// Rows handed over at once: GDI+ converts what is locked into a buffer of its own, so a picture locked
+// whole would be held once more at 32 bits a pixel.
+constexpr UINT kRowsLockedAtOnce = 64;
+
 bool CopyPixels(Gdiplus::Bitmap& bitmap, imaging::PicturePixels& picture)
 {
     const UINT width = bitmap.GetWidth();
     const UINT height = bitmap.GetHeight();
     if (!imaging::AllocatePicture(picture, width, height, 0, 0, 1))
         return false;
-    Gdiplus::Rect rect(0, 0, static_cast<INT>(width), static_cast<INT>(height));
-    Gdiplus::BitmapData data = {};
-    if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-        picture = imaging::PicturePixels();
-        return false;
+    for (UINT top = 0; top < height; top += kRowsLockedAtOnce) {
+        const UINT rows = std::min(kRowsLockedAtOnce, height - top);
+        Gdiplus::Rect rect(0, static_cast<INT>(top), static_cast<INT>(width), static_cast<INT>(rows));
+        Gdiplus::BitmapData data = {};
+        if (bitmap.LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+            picture = imaging::PicturePixels();
+            return false;
+        }
+        for (UINT y = 0; y < rows; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride);
+            std::uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(top + y) * width;
+            for (UINT x = 0; x < width; ++x)
+                out[x] = row[x] & 0xFFFFFF;
+        }
+        bitmap.UnlockBits(&data);
     }
-    for (UINT y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(data.Scan0) + static_cast<std::ptrdiff_t>(y) * data.Stride);
-        for (UINT x = 0; x < width; ++x)
-            picture.pixels[static_cast<std::size_t>(y) * width + x] = row[x] & 0xFFFFFF;
-    }
-    bitmap.UnlockBits(&data);
     return true;
 }
 

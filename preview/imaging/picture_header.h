@@ -7,7 +7,8 @@
 // decoder sets up the whole picture a header declares before it reads a pixel, so a file of a few bytes
 // can cost gigabytes; what the header declares is therefore what the limit is checked on, with what
 // else the file makes a decoder set up or go through: every frame of a GIF, every scan of a JPEG, every
-// bitmap of a metafile's records. Portable: no window code.
+// bitmap of a metafile's records. A decoder's cost is counted in bytes, by the file's own depth and
+// channels, not in pixels alone. Portable: no window code.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,9 +36,15 @@ struct PictureHeader
     // for a placeable one its bounds at 96 pixels to the inch.
     std::uint64_t width = 0;
     std::uint64_t height = 0;
-    // The pixels of every frame of a GIF together (a decoder holds each whole while the file loads), or
-    // of every bitmap that a metafile's records draw.
+    // The bytes a decoder holds for each pixel of that area while the picture loads: its own bitmap at
+    // the file's depth and channels, and the copy made of it in the form the view draws (the view's own
+    // copy is not counted here). A metafile is drawn, never set up at its size: 0.
+    std::uint64_t bytesPerPixel = 0;
+    // The pixels of every frame of a GIF together (a decoder holds each whole, a byte a pixel, while the
+    // file loads), or of every bitmap that a metafile's records draw.
     std::uint64_t storedPixels = 0;
+    // The frames of a GIF: a decoder goes through each, however small.
+    std::uint64_t frames = 0;
     // The scans of a JPEG: a decoder goes through the whole picture for each.
     std::uint64_t scans = 0;
 };
@@ -50,9 +57,13 @@ bool ReadPictureHeader(const std::uint8_t* data, std::size_t size, PictureHeader
 // kMaxPicturePixels in all.
 bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height);
 
-// True when what the header reader found of the file is within the limits: its size, its frames or its
-// records' bitmaps (kMaxPicturePixels together), its scans (kMaxJpegScans, and kMaxJpegScanPixels
-// over the picture).
+// The bytes that loading the picture holds at once: the decoder's (`bytesPerPixel`), the 32-bit copy the
+// view keeps, and a GIF's frames.
+std::uint64_t PictureBytes(const PictureHeader& header);
+
+// True when what the header reader found of the file is within the limits: its size, the bytes it
+// costs (kMaxPictureBytes), its frames (kMaxPictureFrames), its records' bitmaps (kMaxPicturePixels
+// together), its scans (kMaxJpegScans, and kMaxJpegScanPixels over the picture).
 bool PictureHeaderAllowed(const PictureHeader& header);
 
 // True when what a metafile draws is within the limits: the bitmaps of its records. A metafile is drawn

@@ -21,6 +21,13 @@ struct PicturePixels
 // The largest picture any decoder makes: a side of 30,000 pixels and 64 Mi pixels in all (256 MiB).
 constexpr std::uint32_t kMaxPictureSide = 30000;
 constexpr std::uint64_t kMaxPicturePixels = 64ull * 1024 * 1024;
+// What loading one picture may hold at once, the decoder's bitmaps and the view's copy together: with the
+// program's own memory, a preview stays well under 1 GiB.
+constexpr std::uint64_t kMaxPictureBytes = 512ull * 1024 * 1024;
+// The bytes of a pixel of the view's copy of a decoded picture (PicturePixels).
+constexpr std::uint64_t kPictureCopyBytesPerPixel = 4;
+// A GIF's frames: a decoder sets each up and reads its data, so even frames of one pixel cost time.
+constexpr std::uint64_t kMaxPictureFrames = 10000;
 // A JPEG decoder goes through the whole picture once for each scan: at most 1000 scans, and at most 2 Gi
 // pixels over all of them (128 scans of 4096 x 4096, a second or two; a progressive picture has ten or so).
 constexpr std::uint64_t kMaxJpegScans = 1000;

@@ -4,6 +4,7 @@
 // public descriptions of the formats: the headers a damaged disk may hold. Their pixel data is cut short
 // or empty; what a decoder sets up for them is what their headers declare.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -74,15 +75,88 @@ inline Bytes Bmp(std::int32_t width, std::int32_t height)
     return bytes;
 }
 
-inline Bytes PngHeader(std::uint32_t width, std::uint32_t height)
+// The CRC-32 of PNG chunks.
+inline std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (std::size_t at = 0; at < size; ++at) {
+        crc ^= data[at];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+inline void PngChunk(Bytes& bytes, const char* type, const Bytes& data)
+{
+    Be32(bytes, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = bytes.size();
+    Text(bytes, type);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    Be32(bytes, Crc32(bytes.data() + typeAt, bytes.size() - typeAt));
+}
+
+// The signature and IHDR of a picture of the size, bit depth and colour type (2 RGB, 6 RGBA).
+inline Bytes PngHeader(std::uint32_t width, std::uint32_t height, std::uint8_t depth = 8,
+                       std::uint8_t colourType = 2)
 {
     Bytes bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    Be32(bytes, 13);
-    Text(bytes, "IHDR");
-    Be32(bytes, width);
-    Be32(bytes, height);
-    bytes.insert(bytes.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
-    Be32(bytes, 0);
+    Bytes header;
+    Be32(header, width);
+    Be32(header, height);
+    header.insert(header.end(), {depth, colourType, 0, 0, 0});
+    PngChunk(bytes, "IHDR", header);
+    return bytes;
+}
+
+// A zlib stream of `count` zero bytes: fixed Huffman codes, a literal then matches of 258 bytes a
+// distance of 1 back, 13 bits each (a picture of half a gigabyte takes a few megabytes).
+inline Bytes ZlibOfZeros(std::uint64_t count)
+{
+    Bytes out = {0x78, 0x01};
+    std::uint32_t pending = 0, pendingBits = 0;
+    auto bits = [&](std::uint32_t value, std::uint32_t length) { // least significant bit first
+        for (std::uint32_t bit = 0; bit < length; ++bit) {
+            pending |= ((value >> bit) & 1u) << pendingBits;
+            if (++pendingBits == 8) {
+                out.push_back(static_cast<std::uint8_t>(pending));
+                pending = pendingBits = 0;
+            }
+        }
+    };
+    auto code = [&](std::uint32_t value, std::uint32_t length) { // Huffman codes go most significant first
+        for (std::uint32_t bit = length; bit-- > 0;)
+            bits((value >> bit) & 1u, 1);
+    };
+    bits(1, 1); // the last block
+    bits(1, 2); // of fixed codes
+    std::uint64_t left = count;
+    if (left > 0) {
+        code(0x30, 8); // the literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // the end of the block
+    if (pendingBits > 0)
+        out.push_back(static_cast<std::uint8_t>(pending));
+    Be32(out, static_cast<std::uint32_t>((count % 65521) << 16 | 1)); // Adler-32 of zeros
+    return out;
+}
+
+// A whole PNG of the size, depth and colour type, every byte of its rows zero (transparent black).
+inline Bytes ZeroPng(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colourType)
+{
+    const std::uint64_t samples = colourType == 6 ? 4 : colourType == 2 ? 3 : colourType == 4 ? 2 : 1;
+    const std::uint64_t rowBytes = 1 + (width * samples * depth + 7) / 8;
+    Bytes bytes = PngHeader(width, height, depth, colourType);
+    PngChunk(bytes, "IDAT", ZlibOfZeros(rowBytes * height));
+    PngChunk(bytes, "IEND", {});
     return bytes;
 }
 
@@ -93,6 +167,33 @@ inline Bytes Png(std::uint32_t width, std::uint32_t height)
     Be32(bytes, 0);
     Text(bytes, "IEND");
     Be32(bytes, 0xAE426082);
+    return bytes;
+}
+
+// A frame header of `components` components (4: CMYK) and one DC table, then a first scan of the DC
+// coefficients of every component that holds no data: a progressive decoder sets up every coefficient of
+// the picture all the same.
+inline Bytes EmptyProgressiveJpeg(std::uint32_t width, std::uint32_t height, std::uint8_t components)
+{
+    Bytes bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    bytes.insert(bytes.end(), 64, 1);
+    bytes.insert(bytes.end(), {0xFF, 0xC2});
+    Be16(bytes, 8u + 3u * components);
+    bytes.push_back(8);
+    Be16(bytes, height);
+    Be16(bytes, width);
+    bytes.push_back(components);
+    for (std::uint8_t component = 1; component <= components; ++component)
+        bytes.insert(bytes.end(), {component, 0x11, 0});
+    bytes.insert(bytes.end(), {0xFF, 0xC4, 0, 20, 0x00, 1});
+    bytes.insert(bytes.end(), 15, 0);
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), {0xFF, 0xDA});
+    Be16(bytes, 6u + 2u * components);
+    bytes.push_back(components);
+    for (std::uint8_t component = 1; component <= components; ++component)
+        bytes.insert(bytes.end(), {component, 0x00});
+    bytes.insert(bytes.end(), {0, 0, 0, 0xFF, 0xD9});
     return bytes;
 }
 
@@ -377,10 +478,9 @@ inline Bytes RunLengthDib(std::uint32_t width, std::uint32_t height, bool filled
     return info;
 }
 
-// An enhanced metafile of bounds `size` x `size` pixels (at 10 pixels to the millimetre) whose one
-// drawing record stretches a run-length bitmap of the bitmap's size over them.
-inline Bytes EmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
-                           bool filled = true)
+// EMR_STRETCHDIBITS stretching a run-length bitmap of the bitmap's size over `size` x `size` pixels.
+inline Bytes StretchDibitsRecord(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
+                                 bool filled = true)
 {
     Bytes bits;
     const Bytes info = RunLengthDib(bitmapWidth, bitmapHeight, filled, bits);
@@ -400,37 +500,98 @@ inline Bytes EmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::u
     Le32(record, size);
     record.insert(record.end(), info.begin(), info.end());
     record.insert(record.end(), bits.begin(), bits.end());
+    return record;
+}
+
+// EMR_EOF, of no palette.
+inline Bytes EmfEndRecord()
+{
+    Bytes record;
+    for (std::uint32_t value : {14u, 20u, 0u, 16u, 20u})
+        Le32(record, value);
+    return record;
+}
+
+// An enhanced metafile of bounds `size` x `size` pixels (at 10 pixels to the millimetre) of the records,
+// whose header counts them and gives their bytes: all of them, or the first `countedRecords`.
+inline Bytes EmfOfRecords(std::uint32_t size, const std::vector<Bytes>& records,
+                          std::size_t countedRecords = SIZE_MAX)
+{
     Bytes bytes = Emf(size, size, size * 10);
-    // The file's length and its three records.
-    const std::uint32_t total = static_cast<std::uint32_t>(bytes.size() + record.size() + 20);
+    std::uint32_t total = static_cast<std::uint32_t>(bytes.size()), count = 1;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (index < countedRecords) {
+            total += static_cast<std::uint32_t>(records[index].size());
+            ++count;
+        }
+        bytes.insert(bytes.end(), records[index].begin(), records[index].end());
+    }
     for (int at = 0; at < 4; ++at) {
         bytes[48 + at] = static_cast<std::uint8_t>(total >> (8 * at));
-        bytes[52 + at] = static_cast<std::uint8_t>(3 >> (8 * at));
+        bytes[52 + at] = static_cast<std::uint8_t>(count >> (8 * at));
     }
-    bytes.insert(bytes.end(), record.begin(), record.end());
-    for (std::uint32_t value : {14u, 20u, 0u, 16u, 20u}) // EMR_EOF
-        Le32(bytes, value);
     return bytes;
 }
 
-// A placeable Windows metafile of `size` x `size` at 1440 units to the inch whose one record stretches a
-// run-length bitmap of the bitmap's size over it.
-inline Bytes WmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
+// An enhanced metafile whose one drawing record stretches a run-length bitmap of the bitmap's size over
+// its bounds.
+inline Bytes EmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
                            bool filled = true)
 {
-    Bytes bits;
-    const Bytes info = RunLengthDib(bitmapWidth, bitmapHeight, filled, bits);
+    return EmfOfRecords(size, {StretchDibitsRecord(size, bitmapWidth, bitmapHeight, filled), EmfEndRecord()});
+}
+
+// An enhanced metafile whose EMR_STRETCHDIBITS gives its bitmap's header a length of 0, the offset still
+// pointing at it.
+inline Bytes EmfWithBitmapHeaderOfNoSize(std::uint32_t bitmapWidth, std::uint32_t bitmapHeight)
+{
+    Bytes record = StretchDibitsRecord(100, bitmapWidth, bitmapHeight, false);
+    record[52] = 0; // cbBmiSrc
+    return EmfOfRecords(100, {record, EmfEndRecord()});
+}
+
+// An enhanced metafile of an EMR_STRETCHDIBITS of 8 bytes, then a comment that is the rest of a record
+// stretching a bitmap of the size from its bounds on: a player reads the short record's fields, and finds
+// its bitmap, in the comment. Without the short record, the comment alone.
+inline Bytes EmfWithShortRecord(std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
+                                bool shortRecord = true)
+{
+    const Bytes hidden = StretchDibitsRecord(100, bitmapWidth, bitmapHeight, false);
+    Bytes comment;
+    Le32(comment, 70); // EMR_GDICOMMENT
+    Le32(comment, static_cast<std::uint32_t>(hidden.size() - 8));
+    comment.insert(comment.end(), hidden.begin() + 16, hidden.end());
+    if (!shortRecord)
+        return EmfOfRecords(100, {comment, EmfEndRecord()});
+    return EmfOfRecords(100, {{81, 0, 0, 0, 8, 0, 0, 0}, comment, EmfEndRecord()});
+}
+
+// An enhanced metafile whose bitmap record comes after its end record, within the length its header
+// gives or, when `counted` is false, past it.
+inline Bytes EmfWithBitmapAfterEnd(std::uint32_t bitmapWidth, std::uint32_t bitmapHeight, bool counted = true)
+{
+    return EmfOfRecords(100, {EmfEndRecord(), StretchDibitsRecord(100, bitmapWidth, bitmapHeight, false)},
+                        counted ? SIZE_MAX : 1);
+}
+
+// A Windows metafile record of the function and the 16-bit parameters, with `tail` after them.
+inline Bytes WmfRecord(std::uint16_t function, const std::vector<std::uint16_t>& parameters,
+                       const Bytes& tail = {})
+{
+    const std::uint32_t words = static_cast<std::uint32_t>(3 + parameters.size() + (tail.size() + 1) / 2);
     Bytes record;
-    const std::uint32_t recordWords = static_cast<std::uint32_t>((28 + info.size() + bits.size() + 1) / 2);
-    Le32(record, recordWords);
-    Le16(record, 0x0F43); // META_STRETCHDIB
-    Le32(record, 0x00CC0020);
-    Le16(record, 0); // DIB_RGB_COLORS
-    for (std::uint32_t value : {bitmapHeight, bitmapWidth, 0u, 0u, size, size, 0u, 0u})
-        Le16(record, value);
-    record.insert(record.end(), info.begin(), info.end());
-    record.insert(record.end(), bits.begin(), bits.end());
-    record.resize(recordWords * 2u, 0);
+    Le32(record, words);
+    Le16(record, function);
+    for (std::uint16_t parameter : parameters)
+        Le16(record, parameter);
+    record.insert(record.end(), tail.begin(), tail.end());
+    record.resize(words * 2u, 0);
+    return record;
+}
+
+// A placeable Windows metafile of `size` x `size` at 1440 units to the inch of the records.
+inline Bytes WmfOfRecords(std::uint32_t size, const std::vector<Bytes>& records)
+{
     Bytes bytes;
     Le32(bytes, 0x9AC6CDD7);
     Le16(bytes, 0);
@@ -441,17 +602,52 @@ inline Bytes WmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::u
     for (std::size_t at = 0; at < bytes.size(); at += 2)
         checksum ^= ReadWord(bytes, at);
     Le16(bytes, checksum);
-    const std::uint32_t fileWords = 9 + recordWords + 3;
+    std::uint32_t fileWords = 9 + 3, largest = 3;
+    for (const Bytes& record : records) {
+        fileWords += static_cast<std::uint32_t>(record.size() / 2);
+        largest = std::max(largest, static_cast<std::uint32_t>(record.size() / 2));
+    }
     for (std::uint32_t value : {1u, 9u, 0x300u})
         Le16(bytes, value);
     Le32(bytes, fileWords);
     Le16(bytes, 0);
-    Le32(bytes, recordWords);
+    Le32(bytes, largest);
     Le16(bytes, 0);
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    for (const Bytes& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
     Le32(bytes, 3);
     Le16(bytes, 0); // the end record
     return bytes;
+}
+
+// META_STRETCHDIB of a run-length bitmap of the bitmap's size over the whole of `size`; or, as
+// META_DIBSTRETCHBLT, the same bitmap in that record's form with one.
+inline Bytes WmfBitmapRecord(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
+                             bool filled, bool dibStretchBlt = false)
+{
+    Bytes bits;
+    Bytes dib = RunLengthDib(bitmapWidth, bitmapHeight, filled, bits);
+    dib.insert(dib.end(), bits.begin(), bits.end());
+    const std::uint16_t height = static_cast<std::uint16_t>(bitmapHeight),
+                        width = static_cast<std::uint16_t>(bitmapWidth),
+                        side = static_cast<std::uint16_t>(size);
+    if (dibStretchBlt)
+        return WmfRecord(0x0B41, {0x0020, 0x00CC, height, width, 0, 0, side, side, 0, 0}, dib);
+    return WmfRecord(0x0F43, {0x0020, 0x00CC, 0, height, width, 0, 0, side, side, 0, 0}, dib);
+}
+
+// A placeable Windows metafile of a META_DIBSTRETCHBLT in its form without a bitmap (14 words): black
+// over its top half.
+inline Bytes WmfOfBitmaplessDibStretchBlt()
+{
+    return WmfOfRecords(1440, {WmfRecord(0x0B41, {0x0042, 0x0000, 10, 10, 0, 0, 0, 720, 1440, 0, 0})});
+}
+
+// A placeable Windows metafile whose one record stretches a run-length bitmap of the bitmap's size over it.
+inline Bytes WmfWithBitmap(std::uint32_t size, std::uint32_t bitmapWidth, std::uint32_t bitmapHeight,
+                           bool filled = true)
+{
+    return WmfOfRecords(size, {WmfBitmapRecord(size, bitmapWidth, bitmapHeight, filled)});
 }
 
 } // namespace crafted

@@ -13,7 +13,9 @@ using imaging::PictureKind;
 
 TEST(PictureHeader, EveryKindIsReadAndRefusedPastTheLimit)
 {
-    // 8192 x 8192 is the 64 Mi pixels of the limit; 30000 the longest side.
+    // Loading a picture holds the decoder's bitmap and the copy it hands over, each of at least 32 bits a
+    // pixel, and the view's copy of 32 bits: 12 bytes a pixel, so 8192 x 5461 is within the 512 MiB and
+    // 8192 x 5462 past them (a GIF holds its frame's bytes too: 8192 x 5041). 30000 is the longest side.
     struct Case
     {
         const char* name;
@@ -24,32 +26,43 @@ TEST(PictureHeader, EveryKindIsReadAndRefusedPastTheLimit)
         bool allowed;
     };
     const Case cases[] = {
-        {"bmp at the limit", crafted::Bmp(8192, 8192), PictureKind::kBmp, 8192, 8192, true},
-        {"bmp one row past", crafted::Bmp(8192, 8193), PictureKind::kBmp, 8192, 8193, false},
-        {"bmp top-down one row past", crafted::Bmp(8192, -8193), PictureKind::kBmp, 8192, 8193, false},
+        {"bmp at the limit", crafted::Bmp(8192, 5461), PictureKind::kBmp, 8192, 5461, true},
+        {"bmp one row past", crafted::Bmp(8192, 5462), PictureKind::kBmp, 8192, 5462, false},
+        {"bmp top-down one row past", crafted::Bmp(8192, -5462), PictureKind::kBmp, 8192, 5462, false},
         {"bmp of the issue", crafted::Bmp(30000, 30000), PictureKind::kBmp, 30000, 30000, false},
-        {"bmp longest side", crafted::Bmp(30000, 2236), PictureKind::kBmp, 30000, 2236, true},
+        {"bmp longest side", crafted::Bmp(30000, 1491), PictureKind::kBmp, 30000, 1491, true},
         {"bmp a side too long", crafted::Bmp(30001, 1), PictureKind::kBmp, 30001, 1, false},
-        {"png at the limit", crafted::Png(8192, 8192), PictureKind::kPng, 8192, 8192, true},
-        {"png one row past", crafted::Png(8192, 8193), PictureKind::kPng, 8192, 8193, false},
+        {"png at the limit", crafted::Png(8192, 5461), PictureKind::kPng, 8192, 5461, true},
+        {"png one row past", crafted::Png(8192, 5462), PictureKind::kPng, 8192, 5462, false},
         {"png of no pixels", crafted::Png(0, 10), PictureKind::kPng, 0, 10, false},
-        {"jpeg at the limit", crafted::Jpeg(8192, 8192), PictureKind::kJpeg, 8192, 8192, true},
-        {"jpeg one row past", crafted::Jpeg(8192, 8193), PictureKind::kJpeg, 8192, 8193, false},
+        {"jpeg at the limit", crafted::Jpeg(8192, 5461), PictureKind::kJpeg, 8192, 5461, true},
+        {"jpeg one row past", crafted::Jpeg(8192, 5462), PictureKind::kJpeg, 8192, 5462, false},
         {"jpeg of the issue", crafted::Jpeg(65500, 65500), PictureKind::kJpeg, 65500, 65500, false},
-        {"gif at the limit", crafted::Gif(8192, 8192), PictureKind::kGif, 8192, 8192, true},
-        {"gif one row past", crafted::Gif(8192, 8193), PictureKind::kGif, 8192, 8193, false},
-        {"gif frame past its screen", crafted::Gif(8, 8, 0, 8185, 8192, 8), PictureKind::kGif, 8192, 8193,
+        {"gif at the limit", crafted::Gif(8192, 5041), PictureKind::kGif, 8192, 5041, true},
+        {"gif one row past", crafted::Gif(8192, 5042), PictureKind::kGif, 8192, 5042, false},
+        {"gif frame past its screen", crafted::Gif(8, 8, 0, 5454, 8192, 8), PictureKind::kGif, 8192, 5462,
          false},
-        {"tiff at the limit", crafted::Tiff(8192, 8192), PictureKind::kTiff, 8192, 8192, true},
-        {"tiff one row past", crafted::Tiff(8192, 8193), PictureKind::kTiff, 8192, 8193, false},
+        {"tiff at the limit", crafted::Tiff(8192, 5461), PictureKind::kTiff, 8192, 5461, true},
+        {"tiff one row past", crafted::Tiff(8192, 5462), PictureKind::kTiff, 8192, 5462, false},
         {"tiff tiles past", crafted::Tiff(1, 1, 65535, 65535), PictureKind::kTiff, 65535, 65535, false},
-        {"icon at the limit", crafted::Icon(8192, 8192), PictureKind::kIcon, 8192, 8192, true},
-        {"icon one row past", crafted::Icon(8192, 8193), PictureKind::kIcon, 8192, 8193, false},
-        {"icon bitmap at the limit", crafted::Icon(8192, 8192, false), PictureKind::kIcon, 8192, 8192, true},
-        {"icon bitmap one row past", crafted::Icon(8192, 8193, false), PictureKind::kIcon, 8192, 8193, false},
-        {"emf at the limit", crafted::Emf(8192, 8192), PictureKind::kEmf, 8192, 8192, true},
-        {"emf one row past", crafted::Emf(8192, 8193), PictureKind::kEmf, 8192, 8193, false},
+        {"icon at the limit", crafted::Icon(8192, 5461), PictureKind::kIcon, 8192, 5461, true},
+        {"icon one row past", crafted::Icon(8192, 5462), PictureKind::kIcon, 8192, 5462, false},
+        {"icon bitmap at the limit", crafted::Icon(8192, 5461, false), PictureKind::kIcon, 8192, 5461, true},
+        {"icon bitmap one row past", crafted::Icon(8192, 5462, false), PictureKind::kIcon, 8192, 5462, false},
+        {"emf at the limit", crafted::Emf(8192, 5461), PictureKind::kEmf, 8192, 5461, true},
+        {"emf one row past", crafted::Emf(8192, 5462), PictureKind::kEmf, 8192, 5462, false},
         {"emf frame past", crafted::Emf(10, 10, 81920), PictureKind::kEmf, 8193, 8193, false},
+        // Deeper pixels cost more: a decoder of 16-bit RGBA holds 8 bytes a pixel, and a progressive
+        // JPEG two bytes a sample of every coefficient besides.
+        {"png 16-bit rgba of the issue", crafted::PngHeader(8192, 8192, 16, 6), PictureKind::kPng, 8192, 8192,
+         false},
+        {"png 16-bit rgba within", crafted::PngHeader(4096, 4096, 16, 6), PictureKind::kPng, 4096, 4096,
+         true},
+        {"png 8-bit rgb of the issue", crafted::PngHeader(8192, 8192), PictureKind::kPng, 8192, 8192, false},
+        {"jpeg progressive cmyk of the issue", crafted::EmptyProgressiveJpeg(8192, 8192, 4),
+         PictureKind::kJpeg, 8192, 8192, false},
+        {"jpeg progressive cmyk within", crafted::EmptyProgressiveJpeg(4096, 4096, 4), PictureKind::kJpeg,
+         4096, 4096, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +125,46 @@ TEST(PictureHeader, LaterFramesRepeatedTagsScansAndRecordBitmapsCount)
     EXPECT_EQ(header.kind, PictureKind::kWmf);
     EXPECT_EQ(header.width, 192u);
     EXPECT_EQ(header.height, 192u);
+}
+
+// A metafile's records as the player goes through them: to the length its header gives, past an end
+// record; a bitmap where a record's offset points, whatever length the record gives its header; a
+// record shorter than its own fields, whose fields the player reads from the bytes after it. A GIF's
+// frames by their number as well as their pixels. Each beside its like that stays a picture.
+TEST(PictureHeader, RecordsAreReadAsThePlayerReadsThemAndFramesAreCounted)
+{
+    using Frames = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    const struct
+    {
+        const char* name;
+        crafted::Bytes bytes;
+        bool allowed;
+    } cases[] = {
+        {"emf header of no size", crafted::EmfWithBitmapHeaderOfNoSize(30000, 30000), false},
+        {"emf small header of no size", crafted::EmfWithBitmapHeaderOfNoSize(64, 64), true},
+        {"emf record shorter than its fields", crafted::EmfWithShortRecord(30000, 30000), false},
+        {"emf comment alone", crafted::EmfWithShortRecord(30000, 30000, false), true},
+        {"emf bitmap after the end record", crafted::EmfWithBitmapAfterEnd(30000, 30000), false},
+        {"emf small bitmap after the end record", crafted::EmfWithBitmapAfterEnd(64, 64), true},
+        {"emf bitmap past the length the header gives", crafted::EmfWithBitmapAfterEnd(30000, 30000, false),
+         true},
+        {"emf record of no length",
+         crafted::EmfOfRecords(100, {{1, 2, 3, 4, 0, 0, 0, 0}, crafted::EmfEndRecord()}), false},
+        {"gif of 200000 frames", crafted::CodedGif("GIF89a", 1, 1, Frames(200000, {1, 1})), false},
+        {"gif of 10000 frames", crafted::CodedGif("GIF89a", 1, 1, Frames(10000, {1, 1})), true},
+        // Everyday animations: no more held at once than one frame's pixels and the frames' bytes.
+        {"gif 800 x 600 x 150", crafted::CodedGif("GIF89a", 800, 600, Frames(150, {800, 600})), true},
+        {"gif 1280 x 720 x 80", crafted::CodedGif("GIF89a", 1280, 720, Frames(80, {1280, 720})), true},
+        {"wmf dibstretchblt without a bitmap", crafted::WmfOfBitmaplessDibStretchBlt(), true},
+        {"wmf dibstretchblt with a bitmap",
+         crafted::WmfOfRecords(100, {crafted::WmfBitmapRecord(100, 30000, 30000, false, true)}), false},
+        {"wmf dibstretchblt with a small bitmap",
+         crafted::WmfOfRecords(100, {crafted::WmfBitmapRecord(100, 64, 64, true, true)}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imaging::PictureHeaderWithinLimit(c.bytes.data(), c.bytes.size()), c.allowed);
+    }
 }
 
 // OLE's loader takes a file for a GIF by its first two bytes: six bytes of a signature the header reader

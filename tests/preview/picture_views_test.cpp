@@ -191,7 +191,8 @@ private:
 };
 
 // GDI+ sets up the whole picture a header declares before it reads a pixel: a header past the limit
-// (64 Mi pixels, 8192 x 8192) never reaches it, whatever the file's name says; one at the limit does.
+// (512 MiB held at once, 12 bytes a pixel of these: 8192 x 5461, a GIF 8192 x 5041 with its frame) never
+// reaches it, whatever the file's name says; one at the limit does.
 TEST(PictureLayer, HeadersPastThePixelLimitNeverReachGdiplus)
 {
     const struct
@@ -199,15 +200,15 @@ TEST(PictureLayer, HeadersPastThePixelLimitNeverReachGdiplus)
         const wchar_t* name;
         crafted::Bytes atLimit;
         crafted::Bytes past;
-    } cases[] = {{L"crafted.bmp", crafted::Bmp(8192, 8192), crafted::Bmp(8192, 8193)},
-                 {L"crafted.png", crafted::Png(8192, 8192), crafted::Png(8192, 8193)},
-                 {L"crafted.jpg", crafted::Jpeg(8192, 8192), crafted::Jpeg(8192, 8193)},
-                 {L"crafted.gif", crafted::Gif(8192, 8192), crafted::Gif(8192, 8193)},
-                 {L"crafted.tif", crafted::Tiff(8192, 8192), crafted::Tiff(8192, 8193)},
-                 {L"crafted.ico", crafted::Icon(8192, 8192), crafted::Icon(8192, 8193)},
-                 {L"crafted.emf", crafted::Emf(8192, 8192), crafted::Emf(8192, 8193)},
+    } cases[] = {{L"crafted.bmp", crafted::Bmp(8192, 5461), crafted::Bmp(8192, 5462)},
+                 {L"crafted.png", crafted::Png(8192, 5461), crafted::Png(8192, 5462)},
+                 {L"crafted.jpg", crafted::Jpeg(8192, 5461), crafted::Jpeg(8192, 5462)},
+                 {L"crafted.gif", crafted::Gif(8192, 5041), crafted::Gif(8192, 5042)},
+                 {L"crafted.tif", crafted::Tiff(8192, 5461), crafted::Tiff(8192, 5462)},
+                 {L"crafted.ico", crafted::Icon(8192, 5461), crafted::Icon(8192, 5462)},
+                 {L"crafted.emf", crafted::Emf(8192, 5461), crafted::Emf(8192, 5462)},
                  // Another kind under a picture's name: GDI+ would read it by its bytes.
-                 {L"crafted-jpeg.png", crafted::Jpeg(8192, 8192), crafted::Jpeg(8192, 8193)}};
+                 {L"crafted-jpeg.png", crafted::Jpeg(8192, 5461), crafted::Jpeg(8192, 5462)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
         const CraftedFile atLimit(c.name, c.atLimit);
@@ -286,20 +287,30 @@ TEST_F(PictureViewsTest, UnreadablePicturesShowCorruptFile)
     Screenshot(L"picture_preview_corrupt_file");
 }
 
-// The largest working set of the process while `step` runs, sampled by a thread of its own: the
-// process's own peak never comes down, so it cannot tell one step's cost from an earlier step's.
-template <class Step> double LargestWorkingSetMiB(Step step)
+// The largest working set and private bytes of the process while `step` runs, sampled by a thread of its
+// own: the process's own peaks never come down, so they cannot tell one step's cost from an earlier
+// step's. Memory a decoder allocates and never touches shows in the private bytes alone.
+struct MemoryPeak
+{
+    double workingSetMiB = 0;
+    double privateMiB = 0;
+};
+
+template <class Step> MemoryPeak LargestMemory(Step step)
 {
     struct Sampler
     {
         volatile LONG stop = 0;
-        SIZE_T largest = 0;
+        SIZE_T workingSet = 0;
+        SIZE_T privateBytes = 0;
         void Sample()
         {
             PROCESS_MEMORY_COUNTERS counters = {};
             counters.cb = sizeof counters;
-            if (::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
-                largest = std::max(largest, counters.WorkingSetSize);
+            if (::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) {
+                workingSet = std::max(workingSet, counters.WorkingSetSize);
+                privateBytes = std::max(privateBytes, counters.PagefileUsage);
+            }
         }
     } sampler;
     sampler.Sample();
@@ -321,15 +332,18 @@ template <class Step> double LargestWorkingSetMiB(Step step)
         ::CloseHandle(thread);
     }
     sampler.Sample();
-    return static_cast<double>(sampler.largest) / (1 << 20);
+    return {static_cast<double>(sampler.workingSet) / (1 << 20),
+            static_cast<double>(sampler.privateBytes) / (1 << 20)};
 }
 
 // Files of at most a megabyte or so that a look at their first frame or first value lets by, while the
 // decoder behind it would set up gigabytes or work for minutes: a GIF's later frames, a GIF under a
 // signature the header reader does not know that OLE's loader still takes for one, a TIFF that gives its
 // width twice, a progressive JPEG of a thousand scans, and metafiles whose records stretch a bitmap of
-// 12000 x 12000. Each shows "Corrupt File" at once, and its like within the limits stays a picture. The
-// figures printed are each file's time to its view and the process's largest working set meanwhile.
+// 12000 x 12000 or that a player reads further than a first look does, a GIF of 200,000 frames, and
+// pictures whose decoders hold several bytes a pixel. Each shows "Corrupt File" at once, and its like
+// within the limits stays a picture, as do everyday animations; none costs a gigabyte. The figures printed
+// are each file's time to its view and the process's largest working set and private bytes meanwhile.
 TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
 {
     MakeHost();
@@ -357,17 +371,42 @@ TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
         {L"crafted-small-record-bitmap.emf", crafted::EmfWithBitmap(100, 64, 64), true},
         {L"crafted-wmf-record-bitmap.emf", crafted::WmfWithBitmap(100, 12000, 12000), false},
         {L"crafted-wmf-small-record-bitmap.emf", crafted::WmfWithBitmap(100, 64, 64), true},
+        // Records a player reads further than a first look does: a bitmap's header given a length of 0, a
+        // record shorter than its fields, a bitmap after the end record; and a GIF of 200,000 frames.
+        {L"crafted-header-of-no-size.emf", crafted::EmfWithBitmapHeaderOfNoSize(30000, 30000), false},
+        {L"crafted-small-header-of-no-size.emf", crafted::EmfWithBitmapHeaderOfNoSize(64, 64), true},
+        {L"crafted-short-record.emf", crafted::EmfWithShortRecord(30000, 30000), false},
+        {L"crafted-comment-alone.emf", crafted::EmfWithShortRecord(30000, 30000, false), true},
+        {L"crafted-after-end.emf", crafted::EmfWithBitmapAfterEnd(30000, 30000), false},
+        {L"crafted-small-after-end.emf", crafted::EmfWithBitmapAfterEnd(64, 64), true},
+        {L"crafted-200000-frames.png", crafted::CodedGif("GIF89a", 1, 1, Frames(200000, {1, 1})), false},
+        {L"crafted-200000-frames.ico", crafted::CodedGif("GIF89a", 1, 1, Frames(200000, {1, 1})), false},
+        {L"crafted-2000-frames.png", crafted::CodedGif("GIF89a", 1, 1, Frames(2000, {1, 1})), true},
+        // Everyday animations, and a metafile that fills a rectangle without a bitmap.
+        {L"animation-800x600x150.png", crafted::CodedGif("GIF89a", 800, 600, Frames(150, {800, 600})), true},
+        {L"animation-1280x720x80.ico", crafted::CodedGif("GIF89a", 1280, 720, Frames(80, {1280, 720})), true},
+        {L"bitmapless-dibstretchblt.emf", crafted::WmfOfBitmaplessDibStretchBlt(), true},
+        // Files of a few hundred kilobytes at most whose decoders hold more than a byte a pixel: 16-bit
+        // RGBA, 8-bit RGB and a progressive CMYK JPEG, of 8192 x 8192 and at the most the limit lets by.
+        {L"crafted-16-bit-rgba.png", crafted::ZeroPng(8192, 8192, 16, 6), false},
+        {L"crafted-16-bit-rgba-within.png", crafted::ZeroPng(5180, 5180, 16, 6), true},
+        {L"crafted-8-bit-rgb.png", crafted::ZeroPng(8192, 8192, 8, 2), false},
+        {L"crafted-8-bit-rgb-within.png", crafted::ZeroPng(6688, 6688, 8, 2), true},
+        {L"crafted-progressive-cmyk.jpg", crafted::EmptyProgressiveJpeg(8192, 8192, 4), false},
+        {L"crafted-progressive-cmyk-within.jpg", crafted::EmptyProgressiveJpeg(5180, 5180, 4), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
         const CraftedFile file(c.name, c.bytes);
         const ULONGLONG started = ::GetTickCount64();
-        const double largestMiB = LargestWorkingSetMiB([&] {
+        const MemoryPeak largest = LargestMemory([&] {
             Show(file.Path());
             m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         });
-        printf("crafted\t%s\t%zu bytes\t%.2f s\t%.0f MiB\t%s\n", Narrow(c.name).c_str(), c.bytes.size(),
-               static_cast<double>(::GetTickCount64() - started) / 1000, largestMiB,
+        printf("crafted\t%s\t%zu bytes\t%.2f s\t%.0f MiB working set\t%.0f MiB private\t%s\n",
+               Narrow(c.name).c_str(), c.bytes.size(),
+               static_cast<double>(::GetTickCount64() - started) / 1000, largest.workingSetMiB,
+               largest.privateMiB,
                m_pHost->m_pViews[kPreviewPlaceholder] != nullptr ? "Corrupt File" : "picture");
         fflush(stdout);
         if (c.picture) {
@@ -377,11 +416,16 @@ TEST_F(PictureViewsTest, CraftedFilesShowAPictureOrCorruptFileWithinTheLimits)
             ExpectCorruptFile(Narrow(c.name).c_str());
             EXPECT_FALSE(m_pFrame->m_bPreviewOk);
         }
-        EXPECT_LT(largestMiB, 1024.0);
+        EXPECT_LT(largest.workingSetMiB, 1024.0);
+        EXPECT_LT(largest.privateMiB, 1024.0);
         if (std::wstring(c.name) == L"crafted-record-bitmap.emf")
             Screenshot(L"picture_preview_crafted_corrupt_file");
         if (std::wstring(c.name) == L"crafted-small-record-bitmap.emf")
             Screenshot(L"picture_preview_crafted_metafile");
+        if (std::wstring(c.name) == L"bitmapless-dibstretchblt.emf")
+            Screenshot(L"picture_preview_bitmapless_metafile");
+        if (std::wstring(c.name) == L"animation-800x600x150.png")
+            Screenshot(L"picture_preview_animation");
     }
 }
 
