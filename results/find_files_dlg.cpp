@@ -215,6 +215,12 @@ void CFindFileDlg::ShowSearching(bool searching)
     m_saveButton.EnableWindow(!searching);
     m_selectAll.EnableWindow(!searching);
     m_list.EnableWindow(!searching);
+    // A button clicked with the mouse keeps the focus, and disabling it leaves the focus on a disabled
+    // control or on none: the dialog would then see no key, Escape and Enter included, until the next
+    // click. The pattern box is never disabled. A box open over the dialog keeps its focus.
+    const HWND focus = ::GetFocus();
+    if (focus != NULL ? ::IsChild(m_hWnd, focus) && !::IsWindowEnabled(focus) : ::GetActiveWindow() == m_hWnd)
+        GotoDlgCtrl(&m_pattern);
 }
 
 void CFindFileDlg::ResetSelectAll()

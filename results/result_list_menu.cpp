@@ -101,6 +101,9 @@ void CResultListCtrl::SwitchViewStyle(DWORD style, DWORD through)
     ModifyStyle(LVS_TYPEMASK, style);
     ModifyStyle(LVS_TYPEMASK, through);
     ModifyStyle(LVS_TYPEMASK, style);
+    // The control repaints only what its new layout covers: rows of the old view outside it (the report's
+    // columns beside small icons) would stay on screen.
+    Invalidate();
     UpdateWindow();
 }
 

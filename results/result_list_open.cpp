@@ -26,6 +26,17 @@ const char16_t* Text16(const CString& text)
     return reinterpret_cast<const char16_t*>(static_cast<LPCWSTR>(text));
 }
 
+// Whether a file type the File Trace looked for has this name, without regard to case.
+bool IsFileTypeName(const CString& name)
+{
+    for (const FileSignatureRec* record = fileSignatureList.head; record != nullptr; record = record->next) {
+        if (record->typeName != nullptr &&
+            name.CompareNoCase(reinterpret_cast<const wchar_t*>(record->typeName)) == 0)
+            return true;
+    }
+    return false;
+}
+
 void ListFolder(std::uint32_t id)
 {
     if (IsFatVolume())
@@ -195,8 +206,12 @@ CResultListCtrl::EntryOpening CResultListCtrl::PlanOpening(int checkFlag)
         return PlanParentOpening(listed);
     }
     if (trace) {
-        // The type's item becomes the listed one, whose mark its rows follow.
+        // Only a row that names a type the scan looked for lists anything: a found item's row opens
+        // nothing and leaves the list as it is.
         const CString type = GetItemText(row, 0);
+        if (!IsFileTypeName(type))
+            return {};
+        // The type's item becomes the listed one, whose mark its rows follow.
         HTREEITEM item = TraceTypeItem(type);
         if (item != NULL)
             m_pTree->FollowBoxWithFiles(item);

@@ -22,6 +22,10 @@ void CThirdView_HDD::SaveIntoFolder(const CString& folder)
     if (HTREEITEM root = m_tree.GetRootItem())
         m_tree.UncheckWithChildren(root);
     m_tree.RestoreListChecks();
+    // Drawn now, as the dialog goes: a paint waits until the thread's queue is empty, and until then the
+    // boxes would go on showing marks that are gone.
+    m_tree.UpdateWindow();
+    m_pList->UpdateWindow();
 }
 
 void CThirdView_HDD::PrepareSaveFiles()

@@ -560,4 +560,39 @@ TEST_F(FindFilesTest, StopKeepsTheRowsFoundAndEscapeWaitsForTheSearch)
     EXPECT_EQ(script.requests[1], L"Do you want to stop file searching ?");
 }
 
+// A press and release of a key as the keyboard gives it; the window in front takes it through the loop
+// that runs, here the dialog's.
+void SendKey(WORD key)
+{
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Start clicked with the mouse is disabled while the search runs, and the focus it took must not be
+// lost with it: once the search has ended, Escape from the keyboard closes the dialog.
+TEST_F(FindFilesTest, EscapeClosesTheDialogAfterASearchStartedByAMouseClick)
+{
+    Script script;
+    int found = 0;
+    RunFind(FindPartition("mbr-ext05", "2"), script, [&] {
+        script.Then([] { return true; },
+                    [] {
+                        ::SetDlgItemTextW(FindDialog(), IDC_FIND_PATTERN, L"*.txt");
+                        CRect start;
+                        ::GetWindowRect(::GetDlgItem(FindDialog(), IDOK), &start);
+                        SendClickInput(start.CenterPoint());
+                    });
+        script.Then([] { return SearchEnded() && Dialog().ResultList().GetItemCount() > 0; },
+                    [&] {
+                        found = Dialog().ResultList().GetItemCount();
+                        SendKey(VK_ESCAPE);
+                    });
+        script.Then([] { return FindDialog() == NULL; }, [] {});
+    });
+    EXPECT_GT(found, 0) << "the click started no search";
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include "wizard_state.h"
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -424,6 +425,10 @@ TEST_F(ResultListMarksTest, TheContextMenuSwitchesTheViewAndFileTraceLacksFindSe
         UINT command;
         DWORD style;
     };
+    // From Details, drawn whole as the user sees it, on: each view drawn whole, nothing of the view before
+    // left beside its rows.
+    list.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(50);
     for (const Case& c :
          {Case{"icons", ID_RESULT_LIST_ICONS, LVS_SMALLICON}, Case{"list", ID_RESULT_LIST_LIST, LVS_LIST},
           Case{"details", ID_RESULT_LIST_DETAILS, LVS_REPORT}}) {
@@ -432,6 +437,12 @@ TEST_F(ResultListMarksTest, TheContextMenuSwitchesTheViewAndFileTraceLacksFindSe
         RightClickRow(1);
         EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, c.style);
         EXPECT_EQ(list.GetItemCount(), 7);
+        // What the paints that the change leaves have drawn.
+        PumpMessages(50);
+        EXPECT_EQ(PixelsNotDrawnAgain(list, L"result_list_view_" +
+                                                std::wstring(c.name, c.name + std::strlen(c.name))),
+                  0u)
+            << "pixels of the list not drawn again after the change";
     }
 
     // The box of a row opens no menu; the Apps key opens it on the selected row.

@@ -271,47 +271,15 @@ TEST_F(ResultListOpenTest, AnExcelWindowSurvivesACopyUnlessItsTitleNamesOneOfOur
         ::DestroyWindow(holding);
 }
 
-TEST_F(ResultListOpenTest, ADoubleClickedFolderOpensWithItsMarkAndTheUpEntryAndEnterFollow)
+TEST_F(ResultListOpenTest, ADoubleClickedRowOpensWhatItNamesWithItsMarkAndTheUpEntryAndEnterFollow)
 {
     CResultListCtrl& list = Results()->ResultList();
-    auto checks = [&] {
-        std::vector<int> states;
-        for (int row = 1; row < list.GetItemCount(); ++row)
-            states.push_back(list.GetCheckState(row));
-        return states;
+    auto rows = [&] {
+        std::vector<std::pair<std::string, int>> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.emplace_back(Utf8(list.GetItemText(row, 0)), list.GetCheckState(row));
+        return texts;
     };
-    struct Case
-    {
-        const char* name;
-        bool marked;
-    };
-    for (const Case& c :
-         {Case{"a marked folder lists all marked", true}, Case{"an unmarked one all unmarked", false}}) {
-        SCOPED_TRACE(c.name);
-        ListFolderFat(kFatRootFolder);
-        Results()->RecoveryTree().RestoreListChecks();
-        const int row = RowNamed(L"Level1");
-        ASSERT_GE(row, 0);
-        // The folder's box, clicked as the user clicks it, marks the folder with all it holds.
-        if ((list.GetCheckState(row) == 1) != c.marked)
-            list.OnBoxClick(row);
-        ASSERT_EQ(list.GetCheckState(row), c.marked ? 1 : 0);
-        {
-            BoxAnswerer answerer(IDOK);
-            list.OnRowDoubleClick(row);
-            EXPECT_EQ(answerer.Requests().size(), 1u) << "the list's please-wait box";
-        }
-        ASSERT_GE(list.GetItemCount(), 3);
-        EXPECT_EQ(list.GetItemText(0, 0), CString(L"Parent..."));
-        EXPECT_GE(RowNamed(L"Level2"), 0);
-        EXPECT_EQ(checks(),
-                  std::vector<int>(static_cast<std::size_t>(list.GetItemCount() - 1), c.marked ? 1 : 0));
-
-        // The up entry goes back to the root.
-        list.OnRowDoubleClick(0);
-        EXPECT_GE(RowNamed(L"Level1"), 0);
-        EXPECT_LT(RowNamed(L"Parent..."), 0);
-    }
 
     // Enter opens the folder that holds the selection mark.
     list.SetSelectionMark(RowNamed(L"Level1"));
@@ -319,6 +287,71 @@ TEST_F(ResultListOpenTest, ADoubleClickedFolderOpensWithItsMarkAndTheUpEntryAndE
     EXPECT_EQ(list.GetItemText(0, 0), CString(L"Parent..."));
     EXPECT_GE(RowNamed(L"Level2"), 0);
     Screenshot(L"result_list_opened_folder");
+
+    const auto rootListed = [] {
+        ListFolderFat(kFatRootFolder);
+        Results()->RecoveryTree().RestoreListChecks();
+        return RowNamed(L"Level1");
+    };
+    struct Case
+    {
+        const char* name;
+        // Lists the rows the double click meets; the row it goes to.
+        std::function<int()> show;
+        int marked;           // the row's mark before the double click: 1, 0, or -1 as it comes
+        const wchar_t* opens; // a row of what it lists, or null when it opens nothing
+    };
+    const Case cases[] = {
+        {"a marked folder lists all marked", rootListed, 1, L"Level2"},
+        {"an unmarked one all unmarked", rootListed, 0, L"Level2"},
+        {"after a File Trace a found item's row names no type",
+         [] {
+             ResetResultsView();
+             EXPECT_TRUE(FileTraceToResults(FindPartition("mbr-ext05", "2")));
+             Results()->ResultList().SetSelectionMark(RowNamed(L"Boot Sector"));
+             Results()->ResultList().OpenEntry(1, nullptr);
+             EXPECT_EQ(Results()->ResultList().GetItemText(0, 0).Right(4), CString(L".bst"));
+             // The first click of the double click previews the item.
+             Results()->ResultList().OnRowClick(0);
+             return 0;
+         },
+         -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = c.show();
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, list.GetItemCount());
+        // The folder's box, clicked as the user clicks it, marks the folder with all it holds.
+        if (c.marked >= 0 && list.GetCheckState(row) != c.marked)
+            list.OnBoxClick(row);
+        if (c.marked >= 0)
+            ASSERT_EQ(list.GetCheckState(row), c.marked);
+        const auto before = rows();
+        const CString preview = PreviewPath();
+        const std::vector<int> previewKinds = LivePreviewKinds();
+        {
+            BoxAnswerer answerer(IDOK);
+            list.OnRowDoubleClick(row);
+            EXPECT_EQ(answerer.Requests().size(), 1u) << "the list's please-wait box";
+        }
+        if (c.opens == nullptr) {
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(PreviewPath(), preview);
+            EXPECT_EQ(LivePreviewKinds(), previewKinds);
+            continue;
+        }
+        ASSERT_GE(list.GetItemCount(), 3);
+        EXPECT_EQ(list.GetItemText(0, 0), CString(L"Parent..."));
+        EXPECT_GE(RowNamed(c.opens), 0);
+        for (int listed = 1; listed < list.GetItemCount(); ++listed)
+            EXPECT_EQ(list.GetCheckState(listed), c.marked) << Utf8(list.GetItemText(listed, 0));
+
+        // The up entry goes back to the root.
+        list.OnRowDoubleClick(0);
+        EXPECT_GE(RowNamed(L"Level1"), 0);
+        EXPECT_LT(RowNamed(L"Parent..."), 0);
+    }
 }
 
 } // namespace

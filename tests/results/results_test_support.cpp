@@ -27,6 +27,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 using test_support::JoinPath;
@@ -166,12 +168,17 @@ bool FileTraceToResults(const Partition& partition)
 HTREEITEM BuildFileTraceTree(std::initializer_list<TraceRecordTexts> records)
 {
     FreeTraceFoundList();
+    FreeFileSignatureList();
     ScanSelection.scanKind = kScanFileTrace;
     Results()->SetResultColumns(SnapshotResultColumns(kScanFileTrace));
     std::uint32_t number = 0;
+    std::set<std::u16string> types;
     for (const TraceRecordTexts& record : records) {
         ++number;
         AddTraceFoundRec(record.name, record.extension, record.type, number, 100 * number);
+        // The scan looked for each type it found.
+        if (types.insert(record.type).second)
+            AddFileSignatureRec(record.extension, record.type, 2, "ffd8", number);
     }
     CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
     tree.DeleteAllItems();
@@ -205,6 +212,29 @@ void Screenshot(const std::wstring& name)
     const std::vector<std::uint32_t> pixels =
         test_support::CaptureFramedWindow(StartedFrame()->GetSafeHwnd(), width, height);
     EXPECT_TRUE(test_support::WritePng(test_support::ScreenshotPath(name), pixels.data(), width, height));
+}
+
+std::size_t PixelsNotDrawnAgain(CWnd& window, const std::wstring& screenshot)
+{
+    CRect client;
+    window.GetClientRect(&client);
+    const auto shown = [&] {
+        HDC dc = ::GetDC(window.GetSafeHwnd());
+        const std::vector<std::uint32_t> pixels = test_support::CaptureDc(dc, client);
+        ::ReleaseDC(window.GetSafeHwnd(), dc);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> before = shown();
+    if (!screenshot.empty())
+        EXPECT_TRUE(test_support::WritePng(test_support::ScreenshotPath(screenshot), before.data(),
+                                           client.Width(), client.Height()));
+    window.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<std::uint32_t> after = shown();
+    EXPECT_EQ(before.size(), after.size());
+    std::size_t changed = 0;
+    for (std::size_t at = 0; at < before.size() && at < after.size(); ++at)
+        changed += before[at] != after[at] ? 1 : 0;
+    return changed;
 }
 
 void ResetResultsView()
@@ -300,17 +330,22 @@ LRESULT CALLBACK CountReleases(int code, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void ClickOnScreen(CPoint screenPoint)
+void SendClickInput(CPoint screenPoint)
 {
-    g_releasesTaken = 0;
-    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountReleases, NULL, ::GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
     ::SetCursorPos(screenPoint.x, screenPoint.y);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+void ClickOnScreen(CPoint screenPoint)
+{
+    g_releasesTaken = 0;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, CountReleases, NULL, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    SendClickInput(screenPoint);
     // The press and release reach the queue a while after SendInput returns, longer on a loaded machine: a
     // click still on its way when a fixed pause ends lands in whatever comes next.
     const bool taken =

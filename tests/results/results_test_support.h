@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -39,8 +40,9 @@ bool ExtensiveScanToResults(const Partition& partition);
 // results view. False when the image or the scan failed.
 bool FileTraceToResults(const Partition& partition);
 
-// A File Trace's found items, numbered from 1 in order, and the tree over them: Root with one item per
-// type. The scan kind becomes File Trace. Returns the root.
+// A File Trace's found items, numbered from 1 in order, the file types it looked for (one per type
+// found), and the tree over them: Root with one item per type. The scan kind becomes File Trace. Returns
+// the root.
 struct TraceRecordTexts
 {
     const char16_t* name;
@@ -59,12 +61,20 @@ std::vector<HTREEITEM> TreeItemsBelowRoot(CRecoveryTreeCtrl& tree);
 void ClickRowBox(int row);
 
 // A press and release of the left button at a point of the screen, through the display's own input;
+// returns at once, and the loop that runs (a modal one's too) takes them.
+void SendClickInput(CPoint screenPoint);
+
+// A press and release of the left button at a point of the screen, through the display's own input;
 // returns once this thread has taken the release and holds no more input, however late it came.
 void ClickOnScreen(CPoint screenPoint);
 
 // The point of the item's box in the tree (the first point left of its label that the tree calls its
 // state image), the item scrolled into view first.
 CPoint TreeBoxPoint(CTreeCtrl& tree, HTREEITEM item);
+
+// The pixels of the window's client area as the screen shows it now, and how many of them a paint of the
+// whole window changes: what is left on screen of a drawing that no longer holds.
+std::size_t PixelsNotDrawnAgain(CWnd& window, const std::wstring& screenshot = std::wstring());
 
 // The main window, redrawn, as <name>.png in the screenshots folder.
 void Screenshot(const std::wstring& name);

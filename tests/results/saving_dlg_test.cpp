@@ -344,6 +344,9 @@ TEST_F(SavingTest, AQuickScanSavedWholeMatchesSleuthKitAndSaysSo)
     MarkEverything();
     ScratchFolder scratch;
     std::filesystem::create_directories(scratch.Target());
+    // The boxes drawn ticked, as the user sees them before the save.
+    StartedFrame()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(50);
     {
         SaveDriver driver;
         const SavingDialogSeen seen = SaveShowing(scratch.Target(), {{5, L"saving_dialog"}}, driver).at(0);
@@ -354,8 +357,12 @@ TEST_F(SavingTest, AQuickScanSavedWholeMatchesSleuthKitAndSaysSo)
         EXPECT_EQ(driver.messages.back(), L"Files Saved Successfully.");
         ExpectSuccessLooksSo(driver);
     }
-    // After the save nothing is marked any more.
+    // After the save nothing is marked any more, and the boxes show it as the saving dialog closes, before
+    // anything else comes to the window.
     CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
+    EXPECT_EQ(PixelsNotDrawnAgain(tree, L"tree_after_save"), 0u) << "the tree's boxes drawn as before";
+    EXPECT_EQ(PixelsNotDrawnAgain(Results()->ResultList(), L"result_list_after_save"), 0u)
+        << "the list's boxes drawn as before";
     EXPECT_EQ(tree.GetItemCheckState(tree.GetRootItem()), kTreeUnchecked);
     for (int row = 0; row < Results()->ResultList().GetItemCount(); ++row)
         EXPECT_NE(Results()->ResultList().GetCheckState(row), kRowStateMarked);
