@@ -12,8 +12,10 @@
 #                FAT16 volume with one file, for the wizard's way back from a partition without parameters
 #   empty.vmdk   an MBR disk whose one FAT16 partition was formatted without a label and holds no entry,
 #                for a Quick Scan that finds nothing
-#   cut-early.vhd, cut-half.vhd  a dynamic VHD of one FAT32 partition holding six folders of files, its
-#                file cut short before the root folder and halfway through the folders
+#   cut-fats.vhd, cut-early.vhd, cut-half.vhd  a dynamic VHD of one FAT32 partition holding six folders of
+#                files, its file cut short inside the first FAT (the second FAT, which the boot sector's
+#                figures are checked against, lies past the end), before the root folder and halfway
+#                through the folders
 #   extensive-pN.tsv  the volumes that the Extensive Scan of row N of TEST_DISKS/mbr-ext05.vmdk finds
 #                     (rows 2 and 3, its FAT32 and NTFS partitions), as the probe prints them
 #   extensive-no-table-FS.tsv  the same for the whole of TEST_DISKS/no-table.vhd with FS (fat16, fat32,
@@ -111,7 +113,9 @@ for folder in 1 2 3 4 5 6; do
 done
 dd if="$CUT_PART" of="$CUT_RAW" bs=512 seek=2048 conv=notrunc status=none
 qemu-img convert -f raw -O vpc -o subformat=dynamic "$CUT_RAW" "$OUT/cut.vhd"
-# The root folder's cluster lies at 1,726,464 bytes into the disk, 2,560 bytes further into the file.
+# The first FAT lies at 1,064,960 bytes into the disk, the second at 1,395,712 and the root folder's cluster
+# at 1,726,464; each 2,560 bytes further into the file.
+head -c 1300000 "$OUT/cut.vhd" >"$OUT/cut-fats.vhd"
 head -c 1700000 "$OUT/cut.vhd" >"$OUT/cut-early.vhd"
 head -c 3500000 "$OUT/cut.vhd" >"$OUT/cut-half.vhd"
 rm -f "$CUT_RAW" "$CUT_PART" "$OUT/file.bin" "$OUT/cut.vhd"

@@ -15,9 +15,12 @@
 #              above
 #   tour-starved-N  the tour with the program short of CPU: its Wine processes held to one core (the N-th
 #              from the last of those this test may use) beside a process that spins there
+#   cut        the app fixtures' cut-half.vhd (a disk image file cut short halfway through its folders),
+#              Quick Scan of row 1: the box that tells the cut is printed on a "message" line and answered,
+#              and the save of what was listed is walked to its closing message
 # Pictures of every step go to BUILD/tests/e2e/ROAD.
 #
-#   road_check.sh quick|extensive|trace|tour|tour-starved-N SOURCE_DIR BUILD_DIR TEST_DISKS APP_FIXTURES
+#   road_check.sh quick|extensive|trace|tour|tour-starved-N|cut SOURCE_DIR BUILD_DIR TEST_DISKS APP_FIXTURES
 set -uo pipefail
 road=$1
 source_dir=$2
@@ -143,6 +146,7 @@ case $road in
 quick) road_args=("$disks/mbr-ext05.vmdk" --partition 2 --mode quick --second-copy) ;;
 extensive) road_args=("$disks/mbr-ext05.vhdx" --partition 5 --mode extensive --volume 1 --folder Level1) ;;
 trace) road_args=("$fixtures/trace.vhd" --partition 1 --mode trace) ;;
+cut) road_args=("$fixtures/cut-half.vhd" --partition 1 --mode quick) ;;
 tour)
     # Back to another partition, Home to another image and mode, Back to the volumes, Home to File
     # Trace, and a scan stopped at once; one run of the program.
@@ -173,6 +177,14 @@ status=$?
 cat "$log"
 elapsed_ms=$((($(date +%s%N) - started) / 1000000))
 echo "road $road: $((elapsed_ms / 1000)).$(printf %03d $((elapsed_ms % 1000))) s"
+if [[ $road == cut ]]; then
+    # Files partly past the end are kept with zeros and said so: the save does not say that all was saved.
+    grep -q $'^message\tThe disk image file is cut short: ' "$log" || fail "no message told the cut"
+    grep -q $'^outcome\t' "$log" || fail "the save was not walked to its end (status $status)"
+    [[ -n $(ls -A "$work/saved") ]] || fail "nothing was saved"
+    echo "ok    road $road"
+    exit 0
+fi
 [[ $status -eq 0 ]] || fail "recover-road ended with $status"
 # A tour prints each leg's outcome on its "leg" line and fails when one saved less than everything.
 [[ $road == tour ]] || grep -qx $'outcome\tFiles Saved Successfully.' "$log" ||

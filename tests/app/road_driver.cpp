@@ -18,18 +18,18 @@
 // showed no message after Yes. Every message box the road meets is printed on a "message" line.
 //
 // Paths are this system's. The program starts with DIR as its current folder, which the folder browser
-// offers. Prints what it read on the way as tab-separated lines (the volume, the File Types item size, the
-// results tree and list, the save's closing message) and returns 0 only when the program said that every
-// file was saved. --second-copy starts a second copy on the partition step and answers its message.
-// --timing also lists the first folder below the root, sorts it by a click on the list's header over
-// the name (twice: ascending, then descending), the size and the creation time, and lists the root again
-// before marking, and prints each step's seconds as "time STEP SECONDS" (start, partition-list, scan or
-// the Extensive Scan's scan and volume, first-list, sort-name, sort-name-descending, sort-size, sort-time,
-// root-list, toggle-off, toggle-on, save), from the click or the start to the moment its outcome showed,
-// with the longest the program's frame took meanwhile to answer a message as "freeze STEP SECONDS",
-// and the program's memory after the first folder's list and after its sorts as "memory STEP MiB PEAK-MiB"
-// (its working set and the working set's peak). --lists-only ends after the lists: the program exits
-// without marking or saving.
+// offers. Prints what it read on the way as tab-separated lines (the volume, the File Types item size, a box
+// that the scan ends with, which is answered, the results tree and list, the save's closing message) and
+// returns 0 only when the program said that every file was saved. --second-copy starts a second copy on the
+// partition step and answers its message. --timing also lists the first folder below the root, sorts it by a
+// click on the list's header over the name (twice: ascending, then descending), the size and the creation
+// time, and lists the root again before marking, and prints each step's seconds as "time STEP SECONDS"
+// (start, partition-list, scan or the Extensive Scan's scan and volume, first-list, sort-name,
+// sort-name-descending, sort-size, sort-time, root-list, toggle-off, toggle-on, save), from the click or the
+// start to the moment its outcome showed, with the longest the program's frame took meanwhile to answer a
+// message as "freeze STEP SECONDS", and the program's memory after the first folder's list and after its
+// sorts as "memory STEP MiB PEAK-MiB" (its working set and the working set's peak). --lists-only ends after
+// the lists: the program exits without marking or saving.
 #include "road_walker.h"
 
 #include <psapi.h>

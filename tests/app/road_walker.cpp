@@ -220,12 +220,36 @@ bool RoadWalker::Quiet() const
 
 bool RoadWalker::WaitQuiet(DWORD timeoutMs)
 {
+    return WaitQuietWhile([] { return false; }, timeoutMs);
+}
+
+bool RoadWalker::WaitQuietAnsweringNotices(DWORD timeoutMs)
+{
+    return WaitQuietWhile(
+        [this] {
+            HWND notice = m_program.WaitForBox(kProgramTitle, {L"OK"}, 0);
+            if (notice == nullptr)
+                return false;
+            PrintMessage(notice);
+            Shot(L"notice", notice);
+            ProgramDriver::ClickButton(notice, L"OK");
+            return true;
+        },
+        timeoutMs);
+}
+
+// `answerBox` answers a box that the wait may meet, and says whether it did; the quiet is counted from
+// after it.
+bool RoadWalker::WaitQuietWhile(const std::function<bool()>& answerBox, DWORD timeoutMs)
+{
     // Quiet for a while: a please-wait box may come a moment after the click.
     int quietPolls = 0;
     ULONGLONG quietSince = 0;
     const bool quiet = WaitUntil(
         [&] {
-            if (!Quiet()) {
+            if (answerBox()) {
+                quietPolls = 0;
+            } else if (!Quiet()) {
                 quietPolls = 0;
             } else if (quietPolls++ == 0) {
                 quietSince = GetTickCount64();
@@ -429,9 +453,19 @@ bool RoadWalker::Scan(RoadMode mode, DWORD timeoutMs)
     }
     if (!WaitForStep(next, timeoutMs))
         return Fail(L"the scan did not end in time");
-    if (!WaitQuiet(timeoutMs))
+    if (!SettleAfterScan(next, timeoutMs))
         return false;
     Shot(mode == RoadMode::Extensive ? L"file-system-step" : L"results");
+    return true;
+}
+
+bool RoadWalker::SettleAfterScan(WizardStep step, DWORD timeoutMs)
+{
+    if (!WaitQuietAnsweringNotices(timeoutMs))
+        return false;
+    // A notice such as "nothing found" takes the wizard elsewhere once it is answered.
+    if (ShownStep() != step)
+        return Fail(L"the scan's step did not stay after its message");
     return true;
 }
 
@@ -467,7 +501,7 @@ bool RoadWalker::ChooseVolume(int k, DWORD timeoutMs)
     Shot(L"parsing");
     if (!WaitForStep(WizardStep::Results, timeoutMs))
         return Fail(L"the results view did not follow the volume's Next");
-    if (!WaitQuiet(timeoutMs))
+    if (!SettleAfterScan(WizardStep::Results, timeoutMs))
         return false;
     Shot(L"results");
     return true;

@@ -119,6 +119,9 @@ public:
     bool AnswerFileDialog(const std::wstring& name, DWORD timeoutMs = kStepWaitMs);
     // Waits until the program shows no window but its frame (no question, no please-wait box).
     bool WaitQuiet(DWORD timeoutMs = kStepWaitMs);
+    // WaitQuiet, where a box with OK that comes meanwhile (what a scan tells at its end, such as a disk
+    // image file cut short) is printed on a line "message", pictured and answered.
+    bool WaitQuietAnsweringNotices(DWORD timeoutMs);
 
     // Clicks a button of the shown view by its id, once it is visible and enabled.
     bool ClickViewButton(int id, DWORD timeoutMs = kStepWaitMs);
@@ -145,6 +148,9 @@ public:
 private:
     void WriteShot(const std::wstring& name, const std::vector<std::uint32_t>& pixels, int width, int height);
     bool StartScan(RoadMode mode);
+    bool WaitQuietWhile(const std::function<bool()>& answerBox, DWORD timeoutMs);
+    // The end of a scan: its notices answered, then the step `step` shown and the program quiet.
+    bool SettleAfterScan(WizardStep step, DWORD timeoutMs);
     HWND Partner(const std::function<bool(HWND)>& test) const;
     // No window of the program's besides the frame, and none on its way: the frame takes input.
     bool Quiet() const;

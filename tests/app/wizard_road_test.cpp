@@ -13,6 +13,7 @@
 #include "engine/recovery/core/engine_state.h"
 #include "engine/recovery/core/sector_read_hook.h"
 #include "engine_message_recorder.h"
+#include "engine_message_ui.h"
 #include "file_system_step_view.h"
 #include "home_view.h"
 #include "main_frame.h"
@@ -219,6 +220,8 @@ protected:
         ASSERT_TRUE(m_pHome && m_pDrive && m_pPartition && m_pFileSystem && m_pResults);
         m_savedMessages = engineUi.messages;
         engineUi.messages = &m_messages;
+        // Nobody watches a VHDX's stand-in bar here.
+        vhdxProgressPauseMs = 0;
         ::SetCursorPos(0, 0);
     }
     void TearDown() override
@@ -515,40 +518,64 @@ TEST_F(WizardRoadTest, EnterInThePartitionTreeScansAndTabInTheListReachesTheTree
     EXPECT_EQ(::GetFocus(), ResultTree().m_hWnd);
 }
 
-// A partition that was never formatted has no parameters: the user is told, and the partition step,
-// the drive step's Back and Next, and Home all work afterwards.
-TEST_F(WizardRoadTest, ANeverFormattedPartitionGivesTheStepBackAndTheRoadGoesOn)
+// A partition without parameters: one that was never formatted, and one whose disk image file is cut
+// short before they can be checked (its second FAT lies past the end), which the message says. The user
+// is told, and the partition step, the drive step's Back and Next, and Home all work afterwards. The cut
+// image's box is pictured as the program shows it.
+TEST_F(WizardRoadTest, APartitionWithoutParametersGivesTheStepBackAndTheRoadGoesOn)
 {
-    for (UINT mode : {kHomeQuickScanButton, kHomeFileTraceButton}) {
-        SCOPED_TRACE(mode);
-        Open(Fixture(L"blank.vmdk"), mode);
-        Search();
-        const std::vector<std::wstring> partitions = TreeTexts(PartitionTree());
-        ChoosePartition(0);
-        {
-            BoxAnswerer answerer(IDOK);
-            Press(kForward);
-        }
-        ASSERT_TRUE(Settle([this] { return !m_pPartition->IsScanning(); }));
-        EXPECT_EQ(m_messages.Take(),
-                  std::vector<std::u16string>{
-                      u"Corvane VMDK Recovery was unable to find correct partition parameters."});
-        ExpectStep(kViewPartition, kChoosing, &partitions);
-        Shot(mode == kHomeQuickScanButton ? L"blank_quick" : L"blank_trace");
+    const std::u16string missing = u"Corvane VMDK Recovery was unable to find correct partition parameters.";
+    const struct
+    {
+        const wchar_t* image;
+        std::u16string told;
+        const wchar_t* shot;
+    } images[] = {
+        {L"blank.vmdk", missing, L"blank"},
+        {L"cut-fats.vhd",
+         missing + u" The disk image file is cut short: the search for them needed data past its end.",
+         L"cut_fats"},
+    };
+    for (const auto& image : images) {
+        for (UINT mode : {kHomeQuickScanButton, kHomeFileTraceButton}) {
+            SCOPED_TRACE(std::string(image.image, image.image + wcslen(image.image)) + ", mode " +
+                         std::to_string(mode));
+            Open(Fixture(image.image), mode);
+            Search();
+            const std::vector<std::wstring> partitions = TreeTexts(PartitionTree());
+            ChoosePartition(0);
+            {
+                BoxAnswerer answerer(IDOK);
+                Press(kForward);
+            }
+            ASSERT_TRUE(Settle([this] { return !m_pPartition->IsScanning(); }));
+            EXPECT_EQ(m_messages.Take(), std::vector<std::u16string>{image.told});
+            ExpectStep(kViewPartition, kChoosing, &partitions);
+            const std::wstring shot =
+                std::wstring(image.shot) + (mode == kHomeQuickScanButton ? L"_quick" : L"_trace");
+            Shot(shot);
 
-        Press(kBack);
-        PumpMessages(20);
-        ExpectStep(kViewDrive, kChoosing);
-        Shot(mode == kHomeQuickScanButton ? L"blank_quick_back" : L"blank_trace_back");
-        // The drive is chosen again, as on the first arrival.
-        ASSERT_TRUE(
-            ClickLabel(m_pDrive->m_sourceTree, FindItem(m_pDrive->m_sourceTree, L"Virtual Machine Disk ")));
-        Search();
-        ExpectStep(kViewPartition, kChoosing, &partitions);
-        Press(kHome);
-        PumpMessages(20);
-        ExpectHome();
+            Press(kBack);
+            PumpMessages(20);
+            ExpectStep(kViewDrive, kChoosing);
+            Shot(shot + L"_back");
+            // The drive is chosen again, as on the first arrival.
+            ASSERT_TRUE(ClickLabel(m_pDrive->m_sourceTree,
+                                   FindItem(m_pDrive->m_sourceTree, L"Virtual Machine Disk ")));
+            Search();
+            ExpectStep(kViewPartition, kChoosing, &partitions);
+            Press(kHome);
+            PumpMessages(20);
+            ExpectHome();
+        }
     }
+    CEngineMessageUi shown;
+    ModalScript picture({ModalScript::Do([&](HWND box) {
+        EXPECT_TRUE(test_support::WriteWindowScreenshot(box, L"app_cut_image_no_parameters"));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    })});
+    shown.HtmlMessageBox(images[1].told.c_str(), u"Corvane VMDK Recovery", MB_OK | MB_ICONERROR);
+    EXPECT_FALSE(picture.TimedOut());
 }
 
 // Stop answered Yes at each scan's worker: the scan ends and the step it leads to can be used and left.

@@ -4,6 +4,13 @@
 #include "engine/recovery/core/list_free.h"
 #include "engine/recovery/core/sector_source.h"
 
+namespace {
+
+// A tenth of a second a step: the whole bar takes ten seconds.
+constexpr std::uint32_t kVhdxProgressPauseMs = 100;
+
+} // namespace
+
 RecordList<FatFileRec> fatFiles;
 RecordList<FatFolderRec> fatFolders;
 RecordList<FatDirCandidate> fatDirCandidates;
@@ -41,7 +48,7 @@ std::atomic<std::uint32_t> inferenceDone{0};
 PartitionEntry partitionTable[kMaxPartitions] = {};
 std::uint32_t partitionCount = 0;
 std::uint32_t searchDisk = 0;
-std::uint32_t vhdxProgressPauseMs = 0;
+std::uint32_t vhdxProgressPauseMs = kVhdxProgressPauseMs;
 
 SourceStateBlock SourceState;
 VolumeParamsBlock VolumeParams;
@@ -127,7 +134,7 @@ void ResetEngineState()
         entry = {};
     partitionCount = 0;
     searchDisk = 0;
-    vhdxProgressPauseMs = 0;
+    vhdxProgressPauseMs = kVhdxProgressPauseMs;
 
     PlatformCloseHandle(SourceState.driveHandle);
     PlatformCloseHandle(SourceState.volumeHandle);

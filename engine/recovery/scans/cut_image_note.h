@@ -9,3 +9,7 @@
 // Empty when no read of the scan stopped at the image file's end. `nothingFound`: the text that stands
 // instead of the nothing-found message.
 std::u16string CutImageScanText(bool nothingFound);
+
+// The message of a scan that found no partition parameters. The parameters are read before the scan
+// proper, so a cut that took them away is told here, not by CutImageScanText.
+std::u16string PartitionParamsMissingText();

@@ -6,6 +6,7 @@
 #include "engine/recovery/fat/quick_fat_tree.h"
 #include "engine/recovery/ntfs/quick_ntfs_scan.h"
 #include "engine/recovery/partitions/partition_params.h"
+#include "engine/recovery/scans/cut_image_note.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ int ReportPartitionParamsMissing()
     PartitionStepUi& step = UiPartitionStep();
     step.KillScanTimer();
     PartitionParamsMissing = 1;
-    UiMessages().HtmlMessageBox(u"Corvane VMDK Recovery was unable to find correct partition parameters.",
-                                kProgramCaption, kStyleIconError);
+    UiMessages().HtmlMessageBox(PartitionParamsMissingText().c_str(), kProgramCaption, kStyleIconError);
     UiScanPanel().HideProgress();
     UiScanPanel().HideStatusText();
     step.EnableButton(PartitionStepButton::Stop, false);

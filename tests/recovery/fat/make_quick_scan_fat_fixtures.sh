@@ -5,6 +5,9 @@
 #    sector, the FAT32 backup at +6 included.
 #  - crafted-fat16.raw, crafted-fat32.raw: small volumes made by mkfs.fat and mtools, holding
 #    root.txt, A/a.txt, A/B/b.txt and big.bin (8 KiB); the tests damage copies of them.
+#  - folders-fat32.vhd, cut-fats.vhd: an MBR disk of 80 MiB whose FAT32 partition from sector 2048 holds
+#    seven folders of 37 files, as a dynamic VHD, whole and cut to 40 % of its file: the boot sector and
+#    the first FAT's start are kept, the second FAT and every folder lie past the end.
 # OUTDIR is rebuilt only when this script or the test disks changed.
 #
 #   make_quick_scan_fat_fixtures.sh OUTDIR TEST_DISKS_DIR
@@ -51,6 +54,25 @@ make_volume() { # FILE FAT-BITS SECTORS-PER-CLUSTER SIZE-KIB
 }
 make_volume "$OUT/crafted-fat16.raw" 16 4 16384
 make_volume "$OUT/crafted-fat32.raw" 32 1 40960
+
+FOLDERS_RAW=$WORK/folders.raw
+FOLDERS_PART=$WORK/folders.part
+truncate -s 80M "$FOLDERS_RAW"
+printf 'label: dos\nstart=2048, type=0c\n' | sfdisk --quiet "$FOLDERS_RAW"
+truncate -s $(((163840 - 2048) * 512)) "$FOLDERS_PART"
+mkfs.fat -F 32 -n FOLDERS "$FOLDERS_PART" >/dev/null
+for folder in 1 2 3 4 5 6 7; do
+    mkdir -p "$WORK/folders/D$folder"
+    for file in $(seq 1 37); do
+        head -c $((folder * 1000 + file * 37)) /dev/zero | tr '\0' "$folder" \
+            >"$WORK/folders/D$folder/F$file.BIN"
+    done
+done
+mcopy -s -i "$FOLDERS_PART" "$WORK"/folders/D* ::/
+dd if="$FOLDERS_PART" of="$FOLDERS_RAW" bs=512 seek=2048 conv=notrunc status=none
+qemu-img convert -f raw -O vpc -o subformat=dynamic "$FOLDERS_RAW" "$OUT/folders-fat32.vhd"
+size=$(stat -c %s "$OUT/folders-fat32.vhd")
+head -c $((size * 40 / 100)) "$OUT/folders-fat32.vhd" >"$OUT/cut-fats.vhd"
 rm -rf "$WORK"
 
 fixture_done

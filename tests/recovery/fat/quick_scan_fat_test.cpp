@@ -254,6 +254,36 @@ TEST_F(QuickScanFat, RangeWithoutParametersTellsTheUserAndEnds)
     EXPECT_EQ(ui.ArgumentsOf("messages.HtmlMessageBox").size(), 1u);
 }
 
+// The disk image file cut short inside the first FAT: the boot sector reads, but the second FAT that its
+// figures are checked against and every folder lie past the end. The user is told that the file is cut
+// short along with the missing parameters; the whole image is the control.
+TEST_F(QuickScanFat, ParametersPastTheEndOfACutImageFileSayTheFileIsCutShort)
+{
+    const struct
+    {
+        const char* image;
+        int found;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"folders-fat32.vhd", 1, {}},
+        {"cut-fats.vhd",
+         0,
+         {"\"Corvane VMDK Recovery was unable to find correct partition parameters. The disk image file "
+          "is cut short: the search for them needed data past its end.\", \"Corvane VMDK Recovery\", 16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        ResetEngineState();
+        UiRecorder ui;
+        ui.Attach();
+        AttachedImage image(FixturePath(c.image));
+        EXPECT_EQ(RunProbeQuickScan(2048, 161792, kFsFat32), c.found);
+        EXPECT_EQ(ui.ArgumentsOf("messages.HtmlMessageBox"), c.told);
+        if (c.found)
+            EXPECT_EQ(CollectProbeScanRows().size(), 7u + 7u * 37u);
+    }
+}
+
 TEST_F(QuickScanFat, BuildsTheTreeUnderRoot)
 {
     UiRecorder ui;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -623,6 +624,31 @@ TEST_F(PartitionSearchTest, VhdxShowsAFullBarAndSearchesNothing)
     vhdxProgressPauseMs = 1000;
     SearchPartitions();
     EXPECT_EQ(ProgressSteps(), bar);
+}
+
+// The pause the program starts with, before any test sets its own.
+const std::uint32_t programVhdxPauseMs = vhdxProgressPauseMs;
+
+// In the program the bar takes a tenth of a second a step: stopped at its tenth step, it has shown the
+// user at least a second of its steps.
+TEST_F(PartitionSearchTest, VhdxBarTakesATenthOfASecondAStepInTheProgram)
+{
+    CraftedDisk disk(3 * kCylinder);
+    disk.Sign(0);
+    Attach(disk);
+    ScanSelection.imageKind = kImageVhdx;
+    ParsePartitionTable();
+    vhdxProgressPauseMs = programVhdxPauseMs;
+    recorder.onLog = [](const std::string& line) {
+        if (line == "driveStep.SetProgressPos(10)")
+            ScanThreadControl.done = 1;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    SearchPartitions();
+    const auto took = std::chrono::steady_clock::now() - started;
+    recorder.onLog = nullptr;
+    EXPECT_EQ(ProgressSteps().size(), 11u);
+    EXPECT_GE(took, std::chrono::milliseconds(1000));
 }
 
 TEST_F(PartitionSearchTest, AbsurdGeometryEndsAtTheDisksEnd)
