@@ -10,6 +10,7 @@
 #include "result_row_text.h"
 #include "results_resource_ids.h"
 #include "results_state.h"
+#include "row_slices.h"
 
 #include <algorithm>
 #include <optional>
@@ -130,10 +131,12 @@ private:
     static constexpr int kPendingColumns = 6;
     // The first slice is small, so that the first rows show at once; the later ones take about
     // kSliceMs of the list's thread each: long enough that the list's repaint after a slice costs
-    // little beside it, short enough that Cancel is served between slices within a fraction of a second.
+    // little beside it, short enough that Cancel is served between slices at once. A press of Cancel
+    // waits for the slice in hand and the rows collected meanwhile, each at most kMostSliceRows: a slice
+    // measured on an idle thread takes several times as long once other work shares its cores.
     static constexpr std::size_t kFirstSliceRows = 500;
-    static constexpr std::size_t kMostSliceRows = 20000;
-    static constexpr ULONGLONG kSliceMs = 150;
+    static constexpr std::size_t kMostSliceRows = 5000;
+    static constexpr ULONGLONG kSliceMs = 50;
     // Above this many rows a list is put in the reverse of the order its rows came in before it is emptied.
     static constexpr int kSortedBeforeEmptying = 20000;
     struct PendingRow
@@ -163,6 +166,7 @@ private:
             m_sliceRows = took == 0 ? std::min(2 * rows, kMostSliceRows)
                                     : std::clamp(static_cast<std::size_t>(rows * kSliceMs / took),
                                                  kFirstSliceRows, kMostSliceRows);
+            LetWindowThreadReachInput(m_list.GetSafeHwnd());
         }
         m_first += static_cast<int>(m_rows.size());
         m_rows.clear();

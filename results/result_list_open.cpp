@@ -250,15 +250,20 @@ CResultListCtrl::EntryOpening CResultListCtrl::PlanParentOpening(std::uint32_t f
 {
     const FolderRecordValues folder = FindFolderById(folderId);
     const std::uint32_t parent = folder.found ? folder.parent : RootFolderId();
+    // Going up to the root selects the root; going up to another folder selects that folder's item and
+    // turns its expansion over.
+    const bool toRoot = parent == RootFolderId() || !folder.found;
     HTREEITEM item = NULL;
     if (m_pTree != NULL)
-        item = parent == RootFolderId() || !folder.found
-                   ? m_pTree->GetRootItem()
-                   : m_pTree->GetParentItem(reinterpret_cast<HTREEITEM>(folder.item));
+        item = toRoot ? m_pTree->GetRootItem()
+                      : m_pTree->GetParentItem(reinterpret_cast<HTREEITEM>(folder.item));
     return {[parent] { ListFolder(parent); },
-            [this, item] {
-                if (m_pTree != NULL)
-                    m_pTree->SelectItem(item);
+            [this, item, toRoot] {
+                if (m_pTree == NULL)
+                    return;
+                m_pTree->SelectItem(item);
+                if (!toRoot && item != NULL)
+                    m_pTree->Expand(item, TVE_TOGGLE);
             }};
 }
 

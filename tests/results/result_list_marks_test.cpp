@@ -672,7 +672,9 @@ TEST_F(ResultListMarksTest, PropertiesShowKilobytesOfAFileAndTheContentsOfAFolde
 class ManyRowsTest : public testing::Test
 {
 protected:
-    static constexpr std::uint32_t kFiles = 30000;
+    explicit ManyRowsTest(std::uint32_t files = 30000) : kFiles(files) {}
+
+    const std::uint32_t kFiles;
     static constexpr std::uint32_t kBigCluster = 3;
     static constexpr std::uint32_t kSubCluster = 4;
 
@@ -713,18 +715,29 @@ protected:
         VolumeParams = VolumeParamsBlock();
     }
 
-    // Runs `click` while another thread presses Cancel in the please-wait box 300 ms after the box is
-    // there (a message posted to it, as the button posts its command). The milliseconds from the press
-    // until the box hides, and until the click's handling has returned (which includes the release of
-    // the button and, under Wine without a window manager, the wait for the display's word that the box
-    // is gone).
-    static std::pair<ULONGLONG, ULONGLONG> CancelledAfter(const std::function<void()>& click)
+    // What CancelledAfter saw, in milliseconds: from the click until the box showed (0: it never did
+    // before the press), from the press of Cancel until the box hid, and until the click's handling
+    // returned (which includes the release of the button and, under Wine without a window manager, the
+    // wait for the display's word that the box is gone).
+    struct Cancelled
+    {
+        bool pressedVisible = false;
+        ULONGLONG shown = 0, hidden = 0, returned = 0;
+    };
+
+    // Runs `click` while another thread waits for the please-wait box to show and presses its Cancel
+    // 300 ms after it showed (a message posted to it, as the button posts its command). A box still
+    // hidden 2 s after the click is pressed all the same, so that its Cancel is timed too.
+    static Cancelled CancelledAfter(const std::function<void()>& click)
     {
         s_cancelPressed = 0;
         s_boxHidden = 0;
+        s_boxShown = 0;
         s_box = NULL;
         std::atomic<bool> clicked{false};
+        std::atomic<bool> pressedVisible{false};
         const DWORD thread = ::GetCurrentThreadId();
+        const ULONGLONG started = ::GetTickCount64();
         std::thread presser([&] {
             while (!clicked.load() && s_box == NULL) {
                 ::EnumThreadWindows(thread, FindWaitBox, 0);
@@ -732,38 +745,56 @@ protected:
             }
             if (s_box == NULL)
                 return;
+            while (!clicked.load() && !::IsWindowVisible(s_box) && ::GetTickCount64() - started < 2000)
+                ::Sleep(5);
             ::Sleep(300);
+            pressedVisible = ::IsWindowVisible(s_box) != FALSE;
             s_cancelPressed = ::GetTickCount64();
             ::PostMessageW(s_box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(s_box, IDCANCEL)));
         });
-        const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteHiding, NULL, thread);
+        const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteShowingAndHiding, NULL, thread);
         click();
         const ULONGLONG ended = ::GetTickCount64();
         clicked = true;
         presser.join();
         ::UnhookWindowsHookEx(hook);
-        EXPECT_NE(s_cancelPressed, 0u) << "no please-wait box showed";
+        EXPECT_NE(s_cancelPressed, 0u) << "no please-wait box came";
         EXPECT_NE(s_boxHidden, 0u) << "the box never hid";
-        if (s_cancelPressed == 0 || s_boxHidden == 0)
-            return {0, 0};
-        return {s_boxHidden - s_cancelPressed, ended - s_cancelPressed};
+        Cancelled seen;
+        seen.pressedVisible = pressedVisible;
+        seen.shown = s_boxShown != 0 && s_boxShown < s_cancelPressed ? s_boxShown - started : 0;
+        if (s_cancelPressed != 0 && s_boxHidden != 0) {
+            seen.hidden = s_boxHidden - s_cancelPressed;
+            seen.returned = ended - s_cancelPressed;
+        }
+        return seen;
     }
-    static BOOL CALLBACK FindWaitBox(HWND window, LPARAM)
+    // The text is read as the window keeps it: asked of another thread's window, the text is a message
+    // to that thread, which answers it only between the slices of its work.
+    static bool IsWaitBox(HWND window)
     {
         wchar_t name[16] = {};
         wchar_t caption[64] = {};
         ::GetClassNameW(window, name, 16);
-        ::GetWindowTextW(window, caption, 64);
-        if (std::wstring(name) != L"#32770" || std::wstring(caption) != kMessageCaption ||
-            ::GetDlgItem(window, IDCANCEL) == NULL)
+        ::InternalGetWindowText(window, caption, 64);
+        return std::wstring(name) == L"#32770" && std::wstring(caption) == kMessageCaption &&
+               ::GetDlgItem(window, IDCANCEL) != NULL;
+    }
+    static BOOL CALLBACK FindWaitBox(HWND window, LPARAM)
+    {
+        if (!IsWaitBox(window))
             return TRUE;
         s_box = window;
         return FALSE;
     }
-    static LRESULT CALLBACK NoteHiding(int code, WPARAM wParam, LPARAM lParam)
+    // Notes when the box shows and, after the press, when it hides.
+    static LRESULT CALLBACK NoteShowingAndHiding(int code, WPARAM wParam, LPARAM lParam)
     {
         const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_boxShown == 0 && message->message == WM_SHOWWINDOW && message->wParam &&
+            IsWaitBox(message->hwnd))
+            s_boxShown = ::GetTickCount64();
         if (code == HC_ACTION && s_cancelPressed != 0 && s_boxHidden == 0 && message->hwnd == s_box &&
             message->message == WM_WINDOWPOSCHANGING &&
             (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_HIDEWINDOW) != 0)
@@ -773,6 +804,7 @@ protected:
     static inline std::atomic<ULONGLONG> s_cancelPressed{0};
     static inline std::atomic<HWND> s_box{NULL};
     static inline std::atomic<ULONGLONG> s_boxHidden{0};
+    static inline std::atomic<ULONGLONG> s_boxShown{0};
 
     // The boxes show what the maps hold, and Big's box (and the root's, which holds Big alone) what its
     // files' marks are: all checked, none unchecked, else partly. The count of Big's marked files.
@@ -803,7 +835,9 @@ protected:
         return marked;
     }
 
-    // A press and release of the left button on the tree item, where the hit test says `part` is.
+    // A press and release of the left button on the tree item, where the hit test says `part` is. On a
+    // label the release waits in the queue while the press is handled, as the user's own does; on a box
+    // it comes once the press has been handled.
     void PressTreeItem(HTREEITEM item, UINT part)
     {
         CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
@@ -816,8 +850,25 @@ protected:
         UINT flags = 0;
         ASSERT_EQ(tree.HitTest(point, &flags), item);
         ASSERT_NE(flags & part, 0u);
+        if (part == TVHT_ONITEMSTATEICON) {
+            tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+            tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            return;
+        }
+        tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
         tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-        tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        PumpMessages(0);
+    }
+
+    // A double click on the list's row: its last release waits in the queue while it is handled.
+    void DoubleClickRow(int row)
+    {
+        CResultListCtrl& list = Results()->ResultList();
+        CRect rect;
+        list.GetItemRect(row, &rect, LVIR_LABEL);
+        list.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+        list.OnRowDoubleClick(row);
+        PumpMessages(0);
     }
 
     HTREEITEM m_root = NULL;
@@ -858,7 +909,32 @@ TEST_F(ManyRowsTest, AListingStoppedBeforeItBeginsKeepsTheUpEntryAndTheMarksOfTh
     }
 }
 
-TEST_F(ManyRowsTest, CancelInThePleaseWaitBoxStopsTheWorkBetweenRowsAndLeavesBoxesTreeAndMapsAgreeing)
+// A press of Cancel comes to a box on screen, and the work over the folder's rows stops between them,
+// leaving the boxes, the tree and the maps agreeing.
+TEST_F(ManyRowsTest, CancelInThePleaseWaitBoxOverAFolderBeingMarkedStopsTheMarkingBetweenRows)
+{
+    CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
+    tree.OnItemClick(TVHT_ONITEMLABEL, m_big);
+    const Cancelled seen = CancelledAfter([&] { PressTreeItem(m_big, TVHT_ONITEMSTATEICON); });
+    std::printf(
+        "the tree's box over the listed folder: the box showed %llu ms after the click and hid %llu ms "
+        "after Cancel, the click returned after %llu ms\n",
+        seen.shown, seen.hidden, seen.returned);
+    EXPECT_TRUE(seen.pressedVisible) << "Cancel was pressed in a box the user could not see";
+    EXPECT_LT(seen.hidden, 3000u);
+    EXPECT_LT(ExpectAgreement(), kFiles) << "the marking ran to its end";
+    Screenshot(L"cancelled_folder_marking");
+}
+
+// The folder of the user who waits longest: on each road that lists it behind the please-wait box, the
+// box is on screen at once and its Cancel takes it away within a second.
+class HundredThousandRowsTest : public ManyRowsTest
+{
+protected:
+    HundredThousandRowsTest() : ManyRowsTest(100000) {}
+};
+
+TEST_F(HundredThousandRowsTest, CancelInThePleaseWaitBoxShownAtOnceStopsTheListingWithinASecond)
 {
     CResultListCtrl& list = Results()->ResultList();
     CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
@@ -882,40 +958,35 @@ TEST_F(ManyRowsTest, CancelInThePleaseWaitBoxStopsTheWorkBetweenRowsAndLeavesBox
     {
         const char* name;
         std::function<void()> prepare, click;
-        bool listing; // the work lists Big: fewer rows than it holds; else it marks them: fewer marked
-        std::uint32_t marked; // of a listing: Big's files marked before, whose kept rows show their boxes
+        std::uint32_t marked; // Big's files marked before, whose kept rows show their boxes
         const wchar_t* screenshot;
     };
     const Case cases[] = {
         {"the tree's label", [&] { tree.OnItemClick(TVHT_ONITEMLABEL, m_root); },
-         [&] { PressTreeItem(m_big, TVHT_ONITEMLABEL); }, true, 0, L"cancelled_tree_listing"},
+         [&] { PressTreeItem(m_big, TVHT_ONITEMLABEL); }, 0, L"cancelled_tree_listing"},
         {"the list's double click", [&] { tree.OnItemClick(TVHT_ONITEMLABEL, m_root); },
-         [&] { list.OnRowDoubleClick(RowNamed(L"Big")); }, true, 0, L"cancelled_folder_opening"},
+         [&] { DoubleClickRow(RowNamed(L"Big")); }, 0, L"cancelled_folder_opening"},
         {"the up entry's double click in a marked folder",
          [&] {
              tree.OnItemClick(TVHT_ONITEMSTATEICON, m_big);
              tree.OnItemClick(TVHT_ONITEMLABEL, m_sub);
          },
-         [&] { list.OnRowDoubleClick(0); }, true, kFiles, L"cancelled_parent_opening"},
-        {"the tree's box over the listed folder", [&] { tree.OnItemClick(TVHT_ONITEMLABEL, m_big); },
-         [&] { PressTreeItem(m_big, TVHT_ONITEMSTATEICON); }, false, 0, L"cancelled_folder_marking"},
+         [&] { DoubleClickRow(0); }, kFiles, L"cancelled_parent_opening"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
-        const auto [hidden, returned] = CancelledAfter(c.click);
-        std::printf("%s: the box hid %llu ms after Cancel, the click returned after %llu ms\n", c.name,
-                    hidden, returned);
-        EXPECT_LT(hidden, 3000u);
-        if (c.listing) {
-            EXPECT_LT(list.GetItemCount(), bigRows) << "the listing ran to its end";
-            // The rows kept begin with Big's own up entry.
-            ASSERT_GT(list.GetItemCount(), 0);
-            EXPECT_TRUE(list.IsParentRow(0));
-            EXPECT_EQ(ExpectAgreement(), c.marked);
-        } else {
-            EXPECT_LT(ExpectAgreement(), kFiles) << "the marking ran to its end";
-        }
+        const Cancelled seen = CancelledAfter(c.click);
+        std::printf("%s: the box showed %llu ms after the click and hid %llu ms after Cancel, the click "
+                    "returned after %llu ms\n",
+                    c.name, seen.shown, seen.hidden, seen.returned);
+        EXPECT_TRUE(seen.pressedVisible) << "Cancel was pressed in a box the user could not see";
+        EXPECT_LT(seen.hidden, 1000u);
+        EXPECT_LT(list.GetItemCount(), bigRows) << "the listing ran to its end";
+        // The rows kept begin with Big's own up entry.
+        ASSERT_GT(list.GetItemCount(), 0);
+        EXPECT_TRUE(list.IsParentRow(0));
+        EXPECT_EQ(ExpectAgreement(), c.marked);
         Screenshot(c.screenshot);
         // Nothing marked for the next road.
         if (tree.GetItemCheckState(m_root) != kTreeUnchecked)

@@ -354,6 +354,46 @@ TEST_F(ResultListOpenTest, ADoubleClickedRowOpensWhatItNamesWithItsMarkAndTheUpE
     }
 }
 
+// The up entry lists the folder above, selects that folder's item and turns its expansion over; from a
+// folder right under the root it selects the root and leaves it as it is.
+TEST_F(ResultListOpenTest, TheUpEntrySelectsTheParentsItemAndTogglesItsExpansion)
+{
+    CResultListCtrl& list = Results()->ResultList();
+    CRecoveryTreeCtrl& tree = Results()->RecoveryTree();
+    const HTREEITEM root = tree.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    struct Case
+    {
+        const char* name;
+        bool expandedBefore;
+    };
+    for (const Case& c :
+         {Case{"an expanded parent collapses", true}, Case{"a collapsed one expands", false}}) {
+        SCOPED_TRACE(c.name);
+        ListFolderFat(kFatRootFolder);
+        list.OnRowDoubleClick(RowNamed(L"Level1"));
+        list.OnRowDoubleClick(RowNamed(L"Level2"));
+        ASSERT_GE(RowNamed(L"Level3"), 0);
+        const HTREEITEM level2 = tree.GetSelectedItem();
+        ASSERT_EQ(tree.GetItemText(level2), CString(L"Level2"));
+        const HTREEITEM level1 = tree.GetParentItem(level2);
+        tree.Expand(level1, c.expandedBefore ? TVE_EXPAND : TVE_COLLAPSE);
+        const bool rootExpanded = (tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+
+        list.OnRowDoubleClick(0);
+        EXPECT_GE(RowNamed(L"Level2"), 0);
+        EXPECT_GE(RowNamed(L"readme.txt"), 0);
+        EXPECT_EQ(tree.GetSelectedItem(), level1);
+        EXPECT_EQ((tree.GetItemState(level1, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, !c.expandedBefore);
+
+        // Level1's parent is the root.
+        list.OnRowDoubleClick(0);
+        EXPECT_GE(RowNamed(L"Level1"), 0);
+        EXPECT_EQ(tree.GetSelectedItem(), root);
+        EXPECT_EQ((tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED) != 0, rootExpanded);
+    }
+}
+
 } // namespace
 
 TEST_F(ResultListOpenTest, AClickedPictureIsShownInThePreviewPaneBelowTheList)

@@ -160,6 +160,38 @@ TEST(ModalWaitDlg, WorkThatEndsAtOnceClosesTheDialogAtItsFirstPaint)
     }
 }
 
+// Shown only once the thread's queue ran empty, the box would stay hidden, with no Cancel to press, for
+// as long as work whose results reach the windows keeps the queue full; it is on screen before its work
+// begins, whatever waits in the queue.
+TEST(ModalWaitDlg, IsOnScreenWhenItsWorkBeginsWhateverWaitsInTheQueue)
+{
+    struct Seen
+    {
+        CModalWaitDlg* pDialog = nullptr;
+        std::atomic<bool> visible{false};
+    } seen;
+    CModalWaitDlg dialog;
+    seen.pDialog = &dialog;
+    dialog.SetWork(
+        [](UINT_PTR seenArgument, UINT_PTR, UINT_PTR, const std::atomic<bool>&) {
+            auto* pSeen = reinterpret_cast<Seen*>(seenArgument);
+            pSeen->visible = ::IsWindowVisible(pSeen->pDialog->GetSafeHwnd()) != FALSE;
+        },
+        reinterpret_cast<UINT_PTR>(&seen), 0, 0);
+    // The release of the click that opens the box, and a window to repaint.
+    CReceiver receiver;
+    receiver.PostMessage(WM_LBUTTONUP, 0, 0);
+    CWnd painted;
+    ASSERT_TRUE(painted.CreateEx(0, AfxRegisterWndClass(0), L"painted", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                 NULL, NULL));
+    painted.Invalidate();
+    ModalScript script({}, 5000);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(script.TimedOut());
+    EXPECT_TRUE(seen.visible);
+    painted.DestroyWindow();
+}
+
 TEST(ModalWaitDlg, WorkSendingToTheUserInterfaceThreadNeitherDeadlocksNorOutlivesDoModal)
 {
     struct Case

@@ -67,6 +67,13 @@ BOOL CModalWaitDlg::OnInitDialog()
     if (!m_cancellable)
         m_cancelButton.EnableWindow(FALSE);
 
+    // On screen before the work starts, whatever waits in the thread's queue: the modal loop shows a
+    // hidden window only once it finds the queue empty, and work whose results reach the windows keeps
+    // it full (a repaint after each slice of rows, the release of the click that opened the box); a
+    // hidden box would also never paint, so it would neither offer its Cancel nor close.
+    ShowWindow(SW_SHOWNORMAL);
+    UpdateWindow();
+
     m_done = 0;
     m_stop = false;
     m_hWndForWorker = m_hWnd;

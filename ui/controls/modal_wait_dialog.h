@@ -24,9 +24,9 @@ void WaitForThreadServingSentMessages(CWinThread*& pThread);
 CWinThread* BeginWaitedWorker(AFX_THREADPROC procedure, LPVOID parameter);
 
 // Keeps the user waiting, modally, while one long piece of work runs on a worker thread that the dialog
-// starts when it opens. The dialog closes itself at its first paint after the work has returned; Cancel
-// asks the work to stop and the dialog closes once it has. DoModal answers IDCANCEL in both cases, and
-// only after the worker thread has ended, so that nothing of the work outlives it.
+// starts when it opens, once it is on screen. The dialog closes itself at its first paint after the work
+// has returned; Cancel asks the work to stop and the dialog closes once it has. DoModal answers IDCANCEL
+// in both cases, and only after the worker thread has ended, so that nothing of the work outlives it.
 class CModalWaitDlg : public CDialog
 {
 public:
