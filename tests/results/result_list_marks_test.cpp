@@ -727,7 +727,10 @@ protected:
 
     // Runs `click` while another thread waits for the please-wait box to show and presses its Cancel
     // 300 ms after it showed (a message posted to it, as the button posts its command). A box still
-    // hidden 2 s after the click is pressed all the same, so that its Cancel is timed too.
+    // hidden 2 s after the click is pressed all the same, so that its Cancel is timed too. That thread
+    // watches the box from outside: a message hook on the window's thread would cost each of the list's
+    // messages a round trip to the Wine server, several seconds over a slice of rows under load, and
+    // time the hook instead of the program.
     static Cancelled CancelledAfter(const std::function<void()>& click)
     {
         s_cancelPressed = 0;
@@ -746,19 +749,24 @@ protected:
             if (s_box == NULL)
                 return;
             while (!clicked.load() && !::IsWindowVisible(s_box) && ::GetTickCount64() - started < 2000)
-                ::Sleep(5);
+                ::Sleep(1);
+            if (::IsWindowVisible(s_box))
+                s_boxShown = ::GetTickCount64();
             ::Sleep(300);
             pressedVisible = ::IsWindowVisible(s_box) != FALSE;
             s_cancelPressed = ::GetTickCount64();
             ::PostMessageW(s_box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                            reinterpret_cast<LPARAM>(::GetDlgItem(s_box, IDCANCEL)));
+            while (::IsWindow(s_box) && ::IsWindowVisible(s_box) &&
+                   ::GetTickCount64() - s_cancelPressed < 60000)
+                ::Sleep(1);
+            if (!::IsWindow(s_box) || !::IsWindowVisible(s_box))
+                s_boxHidden = ::GetTickCount64();
         });
-        const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, NoteShowingAndHiding, NULL, thread);
         click();
         const ULONGLONG ended = ::GetTickCount64();
         clicked = true;
         presser.join();
-        ::UnhookWindowsHookEx(hook);
         EXPECT_NE(s_cancelPressed, 0u) << "no please-wait box came";
         EXPECT_NE(s_boxHidden, 0u) << "the box never hid";
         Cancelled seen;
@@ -787,19 +795,6 @@ protected:
             return TRUE;
         s_box = window;
         return FALSE;
-    }
-    // Notes when the box shows and, after the press, when it hides.
-    static LRESULT CALLBACK NoteShowingAndHiding(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && s_boxShown == 0 && message->message == WM_SHOWWINDOW && message->wParam &&
-            IsWaitBox(message->hwnd))
-            s_boxShown = ::GetTickCount64();
-        if (code == HC_ACTION && s_cancelPressed != 0 && s_boxHidden == 0 && message->hwnd == s_box &&
-            message->message == WM_WINDOWPOSCHANGING &&
-            (reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_HIDEWINDOW) != 0)
-            s_boxHidden = ::GetTickCount64();
-        return ::CallNextHookEx(NULL, code, wParam, lParam);
     }
     static inline std::atomic<ULONGLONG> s_cancelPressed{0};
     static inline std::atomic<HWND> s_box{NULL};
