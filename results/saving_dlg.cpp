@@ -55,7 +55,7 @@ INT_PTR CSavingDlg::DoModal()
     const INT_PTR result = CDialog::DoModal();
     WaitForWorker();
     s_pRunning = pOuter;
-    SaveControl.pause = 0;
+    LiftSaveHold();
     if (engineUi.savingDialog == this)
         engineUi.savingDialog = m_pPreviousUi;
     return result;
@@ -202,13 +202,13 @@ void CSavingDlg::OnClose()
 
 void CSavingDlg::PauseWorker()
 {
-    ++m_pauses;
-    SaveControl.pause = 1;
+    if (m_pauses++ == 0)
+        m_hold = HoldSave();
     if (m_pWorker == NULL)
         return;
     const HANDLE thread = m_pWorker->m_hThread;
     const ULONGLONG started = ::GetTickCount64();
-    while (SaveControl.paused == 0 && m_done == 0 && ::GetTickCount64() - started < kPauseWaitMs) {
+    while (!SaveHolds(m_hold) && m_done == 0 && ::GetTickCount64() - started < kPauseWaitMs) {
         if (::MsgWaitForMultipleObjects(1, &thread, FALSE, 10, QS_SENDMESSAGE) == WAIT_OBJECT_0)
             break;
         MSG message;
@@ -220,7 +220,7 @@ void CSavingDlg::ResumeWorker()
 {
     if (m_pauses == 0 || --m_pauses > 0)
         return;
-    SaveControl.pause = 0;
+    LiftSaveHold();
     if (m_done != 0)
         Invalidate();
 }
@@ -231,7 +231,7 @@ void CSavingDlg::StopAndWait()
         m_stopButton.EnableWindow(FALSE);
     SaveControl.stop = 1;
     m_pauses = 0;
-    SaveControl.pause = 0;
+    LiftSaveHold();
     WaitForWorker();
 }
 

@@ -104,6 +104,8 @@ private:
     std::atomic<LONG> m_done{0};
     static inline CSavingDlg* s_pRunning = nullptr;
     int m_pauses = 0;
+    // The number of the hold that the outermost PauseWorker asked for.
+    std::uint32_t m_hold = 0;
     bool m_asking = false;
     bool m_finished = false;
     bool m_stopped = false;

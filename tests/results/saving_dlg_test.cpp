@@ -14,6 +14,7 @@
 #include "engine/recovery/save/save_names.h"
 #include "engine/recovery/trace/trace_records.h"
 #include "list_wait_dlg.h"
+#include "main_frame.h"
 #include "message_dialogs.h"
 #include "properties_dlg.h"
 #include "results_resource_ids.h"
@@ -679,6 +680,78 @@ TEST_F(SavingTest, AQuestionDuringTheSaveHoldsItWhileItStandsAndLeavesOnlyWholeF
         }
         ResetResultsView();
     }
+}
+
+// The main window's close answered Yes during a save, walked from a timer of the dialog's thread as the
+// frame walks it (the save held while the question stands, then ConfirmExit), with the end of the process
+// stood in for: what the target held when the process would have ended.
+CMainFrame* g_closingFrame = nullptr;
+BOOL g_closeConfirmed = FALSE;
+bool g_processEnded = false;
+std::filesystem::path g_closingTarget;
+std::map<std::string, SavedFile> g_heldAtProcessEnd;
+
+void CALLBACK CloseTheFrame(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(NULL, timer);
+    CRunningSavePause savePause;
+    g_closeConfirmed = g_closingFrame->ConfirmExit();
+}
+
+// Yes to the main window's close while multi.bin is being written: the save is ended as Stop ends it and
+// awaited before the process ends, so that the process leaves no file cut short, and no success is told.
+TEST_F(SavingTest, TheMainWindowsCloseAnsweredYesEndsTheSaveBeforeTheProcessAndLeavesOnlyWholeFiles)
+{
+    const Partition partition = FindPartition("mbr-ext05", "2");
+    ASSERT_TRUE(QuickScanToResults(partition));
+    MarkEverything();
+    ScratchFolder scratch;
+    const std::filesystem::path target = scratch.Target();
+    std::filesystem::create_directories(target);
+    MessageBoxRequest.Set(L"", 0);
+    g_closingFrame = StartedFrame();
+    ASSERT_NE(g_closingFrame, nullptr);
+    g_closeConfirmed = FALSE;
+    g_processEnded = false;
+    g_closingTarget = target;
+    g_heldAtProcessEnd.clear();
+    g_closingFrame->m_pfnEndProcess = [] {
+        g_processEnded = true;
+        g_heldAtProcessEnd = SavedFiles(g_closingTarget);
+    };
+    struct EndRestored
+    {
+        ~EndRestored() { g_closingFrame->m_pfnEndProcess = CMainFrame::EndOwnProcess; }
+    } endRestored;
+    std::u16string current;
+    std::atomic<bool> closing{false};
+    CSavingDlg::s_workerHook = [&](int kind, const char16_t* name, std::uint32_t percent) {
+        if (kind == 0) {
+            current = name != nullptr ? name : u"";
+        } else if (!closing && percent > 0 &&
+                   Upper(Utf8Name(std::filesystem::path(current))) == "MULTI.BIN") {
+            closing = true;
+            // Until the frame's question is on its way, so that the close lands within this file.
+            HoldWorkerUntil([] { return !std::wstring(MessageBoxRequest.Copy().text).empty(); });
+        }
+    };
+    bool timerSet = false;
+    SaveDriver driver([&](HWND) {
+        if (closing && !timerSet)
+            timerSet = ::SetTimer(NULL, 0, 0, CloseTheFrame) != 0;
+    });
+    SaveInto(target, driver);
+    CSavingDlg::s_workerHook = nullptr;
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(g_closeConfirmed);
+    ASSERT_TRUE(g_processEnded);
+    EXPECT_EQ(g_heldAtProcessEnd.count("SIZES/MULTI.BIN"), 0u) << "the file the close landed in is left cut";
+    EXPECT_EQ(g_heldAtProcessEnd, SavedFiles(target)) << "the save went on after the process's end";
+    ExpectEveryFileWhole(target, partition);
+    for (const std::wstring& message : driver.messages)
+        EXPECT_EQ(message.find(L"Successfully"), std::wstring::npos);
+    EXPECT_EQ(SaveOutcome.skipped, 1u);
+    ResetResultsView();
 }
 
 // The row's name edited in the label's editor, which then loses the focus.

@@ -232,8 +232,10 @@ struct SaveControlBlock
 {
     std::atomic<std::uint32_t> stop{0};
     std::atomic<std::uint32_t> skip{0};
-    // 1 while a question about the save stands: the saver holds still at its next piece or file, and
-    // says so in `paused`, until it is 0 again (WaitWhileSavePaused).
+    // While a question about the save stands, the number of its hold (HoldSave; 0: none): the saver
+    // holds still at its next piece or file and gives that number in `paused` at every look, until
+    // `pause` is 0 again (WaitWhileSavePaused). A number of its own for each hold, so that a hold asked
+    // as the saver leaves the one before is not told held on the word the saver gave of that one.
     std::atomic<std::uint32_t> pause{0};
     std::atomic<std::uint32_t> paused{0};
     std::uint32_t fileCounter = 0;
@@ -260,6 +262,12 @@ struct SaveOutcomeBlock
     std::uint64_t bytesWritten = 0;
     // The folder the save writes into, so that the files kept with zeros are named from it.
     std::u16string target;
+    // The facts of the target's volume as this save asked them (RecoveredFile::FitsTarget): the folder
+    // asked about (empty: not yet), whether it keeps holes, the bytes free then and bytesWritten then.
+    std::u16string factsFolder;
+    bool factsKeepHoles = true;
+    std::uint64_t factsFreeBytes = UINT64_MAX;
+    std::uint64_t factsWrittenThen = 0;
     // Files kept with zeros in place of parts that could not be read: how many, and the first names.
     std::uint32_t keptWithZeros = 0;
     std::vector<std::u16string> keptWithZerosNames;

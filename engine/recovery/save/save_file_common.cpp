@@ -1,6 +1,7 @@
 #include "engine/recovery/save/save_file_common.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -65,14 +66,42 @@ void CountNotCreated()
 
 } // namespace
 
+void (*SaveHoldLeftHook)() = nullptr;
+
 void WaitWhileSavePaused()
 {
-    if (SaveControl.pause == 0)
+    std::uint32_t hold = SaveControl.pause;
+    if (hold == 0)
         return;
-    SaveControl.paused = 1;
-    while (SaveControl.pause != 0)
+    // Said at every look: a hold lifted and asked again between two looks is the new one's from the next.
+    while (hold != 0) {
+        SaveControl.paused = hold;
         std::this_thread::sleep_for(kPausePoll);
+        hold = SaveControl.pause;
+    }
+    if (SaveHoldLeftHook)
+        SaveHoldLeftHook();
     SaveControl.paused = 0;
+}
+
+std::uint32_t HoldSave()
+{
+    static std::atomic<std::uint32_t> lastHold{0};
+    std::uint32_t hold = ++lastHold;
+    if (hold == 0)
+        hold = ++lastHold;
+    SaveControl.pause = hold;
+    return hold;
+}
+
+bool SaveHolds(std::uint32_t hold)
+{
+    return hold != 0 && SaveControl.paused == hold;
+}
+
+void LiftSaveHold()
+{
+    SaveControl.pause = 0;
 }
 
 FileStart BeginFileSave(const char16_t* folder, const char16_t* name, int mode, bool applyDeletedPolicy,
@@ -218,28 +247,70 @@ OutputTargetFacts (*OutputFactsHook)(const char16_t* folder) = nullptr;
 
 namespace {
 
-// The facts of the target volume that holds the file at `path`.
-OutputTargetFacts FactsOfFolderHolding(const std::u16string& path)
+// The folder whose volume's facts hold for the file at `path`: the chosen folder for every file of the
+// save within it, since the folders a save makes lie on the volume they are made in (a folder of that
+// name already there as another volume's mount point is the exception: a write that then fails for room
+// is told as any failed write), else the folder that holds the file.
+std::u16string FactsFolderFor(const std::u16string& path)
 {
+    const std::u16string& target = SaveOutcome.target;
+    if (!target.empty() && PathLiesInside(target, path))
+        return target;
     const std::size_t separator = path.find_last_of(u'\\');
-    const std::u16string folder = separator == std::u16string::npos ? path : path.substr(0, separator);
-    return OutputFactsHook ? OutputFactsHook(folder.c_str()) : OutputFactsOf(folder.c_str());
+    return separator == std::u16string::npos ? path : path.substr(0, separator);
+}
+
+// The facts of the target volume that holds the file at `path`. Each costs the system a look-up of the
+// volume (three calls on Windows), so they are asked once a save for its folder, or again when `fresh`;
+// the free space is then what they gave less what the save has written since. That count is near, not
+// exact (clusters round files up; a file removed or replaced gives its room back unseen): a file it would
+// refuse is judged again on fresh facts, and one it lets through without the room fails at its write, is
+// removed, and has the next file ask afresh.
+OutputTargetFacts TargetFactsFor(const std::u16string& path, bool fresh)
+{
+    SaveOutcomeBlock& save = SaveOutcome;
+    std::u16string folder = FactsFolderFor(path);
+    if (fresh || save.factsFolder.empty() || save.factsFolder != folder) {
+        const OutputTargetFacts asked =
+            OutputFactsHook ? OutputFactsHook(folder.c_str()) : OutputFactsOf(folder.c_str());
+        save.factsFolder = std::move(folder);
+        save.factsKeepHoles = asked.keepsHoles;
+        save.factsFreeBytes = asked.freeBytes;
+        save.factsWrittenThen = save.bytesWritten;
+    }
+    OutputTargetFacts facts;
+    facts.keepsHoles = save.factsKeepHoles;
+    facts.freeBytes = save.factsFreeBytes;
+    if (facts.freeBytes != UINT64_MAX)
+        facts.freeBytes -= std::min(facts.freeBytes, save.bytesWritten - save.factsWrittenThen);
+    return facts;
 }
 
 } // namespace
 
-bool RecoveredFile::FitsTarget(const std::u16string& path)
+bool RecoveredFile::FitsTarget(const std::u16string& path, bool replaces)
 {
     // A file of one piece is a single write: a target without the room refuses it, and it is removed.
     if (size <= kPieceBytes)
         return true;
-    const OutputTargetFacts facts = FactsOfFolderHolding(path);
-    factsKnown = true;
-    keepsHoles = facts.keepsHoles;
-    // Where the target keeps holes a sparse file needs far less than its size, which is not known here;
-    // one that does not fit fails at its write and is removed.
-    if (keepsHoles || size <= facts.freeBytes)
-        return true;
+    // The file a creation replaces gives its room to the new one.
+    std::uint64_t replaced = 0;
+    bool replacedKnown = false;
+    for (const bool fresh : {false, true}) {
+        const OutputTargetFacts facts = TargetFactsFor(path, fresh);
+        factsKnown = true;
+        keepsHoles = facts.keepsHoles;
+        // Where the target keeps holes a sparse file needs far less than its size, which is not known
+        // here; one that does not fit fails at its write and is removed.
+        if (keepsHoles || size <= facts.freeBytes)
+            return true;
+        if (replaces && !replacedKnown) {
+            replaced = OutputFileBytes(path.c_str());
+            replacedKnown = true;
+        }
+        if (size - facts.freeBytes <= replaced)
+            return true;
+    }
     tooLarge = true;
     return false;
 }
@@ -250,7 +321,7 @@ bool RecoveredFile::TargetKeepsHoles()
         return keepsHoles;
     sparseAsked = true;
     if (!factsKnown) {
-        keepsHoles = FactsOfFolderHolding(madePath).keepsHoles;
+        keepsHoles = TargetFactsFor(madePath, false).keepsHoles;
         factsKnown = true;
     }
     // A file system may say it keeps holes and still refuse this file; the zeros are then written.
@@ -260,7 +331,7 @@ bool RecoveredFile::TargetKeepsHoles()
 
 bool RecoveredFile::Create(const FileStart& start)
 {
-    if (!FitsTarget(start.path))
+    if (!FitsTarget(start.path, !start.keepExisting))
         return false;
     if (!start.keepExisting)
         return Create(start.path);
@@ -299,7 +370,7 @@ bool RecoveredFile::Create(const FileStart& start)
 
 bool RecoveredFile::Create(const std::u16string& path)
 {
-    if (!tooLarge && !factsKnown && !FitsTarget(path))
+    if (!tooLarge && !factsKnown && !FitsTarget(path, true))
         return false;
     file = OutputCreateFile(path.c_str());
     if (!IsUsableHandle(file)) {
@@ -327,6 +398,9 @@ bool RecoveredFile::WriteBytes(const void* bytes, std::size_t count)
         const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(count, kPieceBytes));
         if (!OutputWrite(file, next, piece)) {
             notCreated = true;
+            // The room the save kept count of was not there (or the write failed otherwise): the next
+            // file asks the system again.
+            SaveOutcome.factsFolder.clear();
             return false;
         }
         written += piece;
@@ -489,6 +563,13 @@ void RecoveredFile::Finish()
         ++SaveOutcome.skipped;
         return;
     }
+    // Removed for the user's Skip or Stop: the message counts what is in the target, so whatever else was
+    // noted of it (parts that could not be read) is not told.
+    if (interrupted) {
+        SaveOutcome.bytesWritten += written;
+        ++SaveOutcome.skipped;
+        return;
+    }
     if (tooLarge) {
         ++SaveOutcome.failed;
         ++SaveOutcome.tooLarge;
@@ -510,8 +591,6 @@ void RecoveredFile::Finish()
         SaveOutcome.noData += noData ? 1 : 0;
         if (zerosStandIn && !removed && !madePath.empty())
             NoteKeptWithZeros();
-    } else if (interrupted) {
-        ++SaveOutcome.skipped;
     } else {
         ++SaveOutcome.saved;
     }

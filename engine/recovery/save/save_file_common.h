@@ -27,9 +27,9 @@ struct FileStart
     bool keepExisting = false;
 };
 
-// Holds the saving thread while SaveControl.pause is 1 (a question about the save stands), with
-// SaveControl.paused 1 meanwhile. The savers call it before each file and each piece, so that the hold
-// comes within a piece's time.
+// Holds the saving thread while SaveControl.pause is set (a question about the save stands), with
+// SaveControl.paused giving the number of that hold meanwhile. The savers call it before each file and each
+// piece, so that the hold comes within a piece's time.
 void WaitWhileSavePaused();
 
 // The common start of a file: returns without going on when the stop flag is set; clears the skip flag;
@@ -126,8 +126,9 @@ public:
 
 private:
     bool WriteBytes(const void* bytes, std::size_t count);
-    // False, noted, when the target keeps no holes and has less room than the whole file.
-    bool FitsTarget(const std::u16string& path);
+    // False, noted, when the target keeps no holes and has less room than the whole file, counting as
+    // room the file at `path` that the creation `replaces`.
+    bool FitsTarget(const std::u16string& path, bool replaces);
     bool TargetKeepsHoles();
     void NoteKeptWithZeros();
     void ShowProgress();

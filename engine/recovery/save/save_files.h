@@ -38,6 +38,15 @@ bool SaveOutcomeIsSuccess(const SaveOutcomeBlock& outcome);
 // takes the chosen path.
 void BrowseForSaveFolder(std::u16string& folder);
 
+// A question about the save holds the saving thread at its next piece or file while it stands, from the
+// user-interface thread: HoldSave asks for a hold and returns its number, SaveHolds tells whether the
+// saver now holds for that hold, LiftSaveHold lets it go on.
+std::uint32_t HoldSave();
+bool SaveHolds(std::uint32_t hold);
+void LiftSaveHold();
+// Tests only: called on the saving thread as it leaves a hold, before it goes on.
+extern void (*SaveHoldLeftHook)();
+
 // 0 when the stop flag is set or the selection rules leave the file out; otherwise 1, also when the
 // file could not be created (it then counts as failed).
 int SaveFileFat(const char16_t* folder, std::uint32_t entryId, int mode, std::uint32_t firstCluster,

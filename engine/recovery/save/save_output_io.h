@@ -34,6 +34,16 @@ struct OutputTargetFacts
 };
 OutputTargetFacts OutputFactsOf(const char16_t* folder);
 
+#ifdef _WIN32
+// Whether a volume of these flags (GetVolumeInformationW) and this file system keeps holes: the sparse
+// flag, or NTFS by name whatever its flags (Wine names its host folders NTFS, which keep holes, without
+// the flag).
+bool OutputVolumeKeepsHoles(std::uint32_t flags, const char16_t* fileSystem);
+#endif
+
+// The bytes of the file at `path`, which a file created there replaces; 0 when no file is there.
+std::uint64_t OutputFileBytes(const char16_t* path);
+
 // When set, the savers take the target's facts from it instead of OutputFactsOf: a test stands in for a
 // target that keeps no holes, or a small one, where the machine has none to mount.
 extern OutputTargetFacts (*OutputFactsHook)(const char16_t* folder);

@@ -74,6 +74,14 @@ OutputTargetFacts OutputFactsOf(const char16_t* folder)
     return facts;
 }
 
+std::uint64_t OutputFileBytes(const char16_t* path)
+{
+    struct stat info;
+    if (lstat(HostPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool OutputSkip(PlatformHandle file, std::uint64_t count)
 {
     if (!IsUsableHandle(file) || count > static_cast<std::uint64_t>(INT64_MAX))

@@ -72,6 +72,21 @@ bool OutputMarkSparse(PlatformHandle file)
     return DeviceIoControl(ToHandle(file), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) != 0;
 }
 
+bool OutputVolumeKeepsHoles(std::uint32_t flags, const char16_t* fileSystem)
+{
+    return (flags & FILE_SUPPORTS_SPARSE_FILES) != 0 ||
+           _wcsicmp(reinterpret_cast<const wchar_t*>(fileSystem), L"NTFS") == 0;
+}
+
+std::uint64_t OutputFileBytes(const char16_t* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 OutputTargetFacts OutputFactsOf(const char16_t* folder)
 {
     OutputTargetFacts facts;
@@ -80,11 +95,9 @@ OutputTargetFacts OutputFactsOf(const char16_t* folder)
     wchar_t root[MAX_PATH + 1] = {};
     wchar_t system[MAX_PATH + 1] = {};
     DWORD flags = 0;
-    // NTFS keeps holes whatever flags a layer over another file system reports for it (Wine reports
-    // its host folders as NTFS, which keep holes, without the flag).
     if (GetVolumePathNameW(path.c_str(), root, MAX_PATH) &&
         GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, system, MAX_PATH))
-        facts.keepsHoles = (flags & FILE_SUPPORTS_SPARSE_FILES) != 0 || _wcsicmp(system, L"NTFS") == 0;
+        facts.keepsHoles = OutputVolumeKeepsHoles(flags, reinterpret_cast<const char16_t*>(system));
     ULARGE_INTEGER available;
     if (GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr))
         facts.freeBytes = available.QuadPart;

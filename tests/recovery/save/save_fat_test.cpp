@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "engine/recovery/fat/fat_records.h"
 #include "engine/recovery/platform/platform_io.h"
 #include "engine/recovery/save/save_files.h"
+#include "engine/recovery/save/save_output_io.h"
 #include "save_test_support.h"
 #include "ui_recorder.h"
 
@@ -272,6 +275,35 @@ TEST_F(SaveFat, SkipEndsTheFileAndStopEndsTheSaveWithNoFileLeftCut)
     EXPECT_EQ(outcome.saved, 0u);
 }
 
+// A file whose first piece could not be read and that the user then skips or stops is removed: the
+// closing message counts it skipped, not kept with zeros.
+TEST_F(SaveFat, ACutFileIsCountedSkippedWhateverItsReadsMet)
+{
+    // Cluster 1016 lies within the volume but past the image's end; the rest of the chain is readable,
+    // every cluster a piece of its own.
+    VolumeParams.rangeEnd = 100000;
+    std::vector<std::uint32_t> chain = {1016};
+    for (std::uint32_t i = 0; i < 20; ++i)
+        chain.push_back(100 + 2 * i);
+    SetChain(kFat1, chain);
+    AddFile(u"bad-start.bin", 1016, static_cast<std::uint32_t>(chain.size()) * kClusterBytes);
+    ASSERT_TRUE(disk.AttachAsVolume(diskFolder.Parent() / "disk.raw"));
+    MarkEveryFile();
+    for (std::atomic<std::uint32_t>* flag : {&SaveControl.skip, &SaveControl.stop}) {
+        SCOPED_TRACE(flag == &SaveControl.skip ? "Skip" : "Stop");
+        FlagOnProgress cutter(*flag);
+        engineUi.savingDialog = &cutter;
+        const SaveOutcomeBlock outcome = SaveSelection();
+        SaveControl.stop = 0;
+        EXPECT_FALSE(Exists(u"bad-start.bin")) << "the cut file is left";
+        EXPECT_EQ(outcome.skipped, 1u);
+        EXPECT_EQ(outcome.failed, 0u);
+        EXPECT_EQ(outcome.unreadable + outcome.beyondImageEnd, 0u);
+        EXPECT_EQ(outcome.keptWithZeros, 0u);
+        EXPECT_EQ(SaveOutcomeText(outcome).find(u"zeros"), std::u16string::npos);
+    }
+}
+
 // While a question about the save stands the saver holds still within its file; once it is answered the
 // save goes on (No) or ends without the file it held (Yes).
 TEST_F(SaveFat, APauseHoldsTheSaveWithinItsFileUntilItIsLifted)
@@ -320,6 +352,66 @@ TEST_F(SaveFat, APauseHoldsTheSaveWithinItsFileUntilItIsLifted)
     }
 }
 
+std::atomic<bool> holdLeaving{false};
+std::atomic<bool> holdAskedAgain{false};
+// Keeps the saver where it has seen its hold lifted and not yet gone on, until the next hold is asked.
+void HoldWhileLeaving()
+{
+    holdLeaving = true;
+    const auto started = std::chrono::steady_clock::now();
+    while (!holdAskedAgain && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A hold lifted and asked again before the saver has gone on: the new hold is told held only once the
+// saver holds for it, never on the word it gave of the hold before.
+TEST_F(SaveFat, AHoldAskedAgainAsTheSaverLeavesTheLastIsToldOnlyOnceItHolds)
+{
+    std::vector<std::uint32_t> clusters;
+    for (std::uint32_t i = 0; i < 20; ++i)
+        clusters.push_back(100 + 2 * i);
+    SetChain(kFat1, clusters);
+    const std::string bytes = PutFile(8, 20 * kClusterBytes, clusters);
+    AddFile(u"held.bin", 100, 20 * kClusterBytes);
+    Attach();
+    MarkEveryFile();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto started = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    holdLeaving = false;
+    holdAskedAgain = false;
+    SaveHoldLeftHook = HoldWhileLeaving;
+    struct HookOff
+    {
+        ~HookOff() { SaveHoldLeftHook = nullptr; }
+    } hookOff;
+
+    const std::uint32_t first = HoldSave();
+    SaveOutcomeBlock outcome;
+    std::thread worker([&] { outcome = SaveSelection(); });
+    EXPECT_TRUE(waitFor([&] { return SaveHolds(first); }));
+    LiftSaveHold();
+    EXPECT_TRUE(waitFor([] { return holdLeaving.load(); }));
+    const std::uint32_t second = HoldSave();
+    EXPECT_FALSE(SaveHolds(second)) << "told held while the saver goes on";
+    holdAskedAgain = true;
+    EXPECT_TRUE(waitFor([&] { return SaveHolds(second); }));
+    const auto size = [&] {
+        std::error_code error;
+        return std::filesystem::file_size(scratch.Target() / "held.bin", error);
+    };
+    const std::uintmax_t held = size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(size(), held) << "the saver wrote on under the new hold";
+    LiftSaveHold();
+    worker.join();
+    EXPECT_EQ(outcome.saved, 1u);
+    EXPECT_EQ(Md5Hex(Saved(u"held.bin")), Md5Hex(bytes));
+}
+
 // Thousands of files into one folder, each new name and each taken one: every file lands under its own
 // name or its first free copy name, with its own bytes. Names that differ only in case are one name where
 // the system matches names so (Windows), two where it does not.
@@ -366,6 +458,118 @@ TEST_F(SaveFat, ManyNamesInOneFolderEachSavedWithItsBytes)
         if (++wrong == 5)
             break;
     }
+}
+
+std::uint64_t smallTargetFreeBytes = 0;
+OutputTargetFacts SmallTargetWithoutHoles(const char16_t*)
+{
+    return {false, smallTargetFreeBytes};
+}
+
+// A nearly full target that keeps no holes, a file larger than a piece saved again: under the overwrite
+// policy the file it replaces gives its room back, so it fits where the free space and that room hold it;
+// under any other policy the old file stays and the new one needs room of its own.
+TEST_F(SaveFat, TheFileAnOverwriteReplacesCountsAsFreeRoom)
+{
+    constexpr std::uint32_t kFileBytes = 150 * kClusterBytes; // 300 KiB: more than one piece
+    std::vector<std::uint32_t> clusters;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        clusters.push_back(300 + i);
+    SetChain(kFat1, clusters);
+    const std::string bytes = PutFile(12, kFileBytes, clusters);
+    Attach();
+    OutputFactsHook = SmallTargetWithoutHoles;
+    struct HookOff
+    {
+        ~HookOff() { OutputFactsHook = nullptr; }
+    } hookOff;
+    struct Case
+    {
+        const char* name;
+        std::uint16_t policy;
+        std::uint32_t oldBytes;
+        std::uint64_t freeBytes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"overwrite, the old file's room and the free space hold it", kDuplicateOverwrite, kFileBytes - 1000,
+         2000, true},
+        {"overwrite, the old file as large, nothing free", kDuplicateOverwrite, kFileBytes, 0, true},
+        {"overwrite, the old file and the free space too small", kDuplicateOverwrite, 1000, 2000, false},
+        {"overwrite, no old file", kDuplicateOverwrite, 0, kFileBytes - 1, false},
+        {"rename keeps the old file", kDuplicateRename, kFileBytes, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(scratch.Target());
+        std::filesystem::create_directory(scratch.Target());
+        if (c.oldBytes != 0)
+            std::ofstream(scratch.Target() / "again.bin", std::ios::binary) << std::string(c.oldBytes, 'o');
+        RecoverySettings.duplicatePolicy = c.policy;
+        smallTargetFreeBytes = c.freeBytes;
+        SaveOutcome = {};
+        SaveFileFat(scratch.TargetText().c_str(), 0, kSaveModeSelection, 300, kFileBytes, u"again.bin", 0);
+        EXPECT_EQ(SaveOutcome.saved, c.saved ? 1u : 0u);
+        EXPECT_EQ(SaveOutcome.tooLarge, c.saved ? 0u : 1u);
+        if (c.saved) {
+            EXPECT_EQ(Md5Hex(Saved(u"again.bin")), Md5Hex(bytes));
+        }
+    }
+}
+
+// A target that keeps no holes and has `filledCapacity` bytes in all, less what its folder holds; each
+// question about it counted.
+std::uint64_t filledCapacity = 0;
+std::filesystem::path filledFolder;
+std::uint32_t filledAsked = 0;
+OutputTargetFacts FilledTargetWithoutHoles(const char16_t*)
+{
+    ++filledAsked;
+    std::uint64_t used = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(filledFolder))
+        if (entry.is_regular_file())
+            used += entry.file_size();
+    return {false, filledCapacity - std::min(filledCapacity, used)};
+}
+
+// A save of files larger than a piece, some in folders: the target's volume is asked about once, its room
+// then kept by what the save writes, and asked again only before a file is refused.
+TEST_F(SaveFat, TheTargetIsAskedOnceASaveAndItsRoomKeptByWhatItWrites)
+{
+    constexpr std::uint32_t kFileBytes = 150 * kClusterBytes;
+    std::vector<std::uint32_t> clusters;
+    for (std::uint32_t i = 0; i < 150; ++i)
+        clusters.push_back(300 + i);
+    SetChain(kFat1, clusters);
+    const std::string bytes = PutFile(13, kFileBytes, clusters);
+    Attach();
+    OutputFactsHook = FilledTargetWithoutHoles;
+    struct HookOff
+    {
+        ~HookOff() { OutputFactsHook = nullptr; }
+    } hookOff;
+    AddFatFolderRec(u"Sub", 72, 0, 0, 0, 0, 0)->treeItem = 1;
+    AddFatFolderRec(u"Deeper", 73, 72, 0, 0, 0, 0)->treeItem = 2;
+    for (const char16_t* name : {u"a.bin", u"b.bin"})
+        AddFile(name, 300, kFileBytes);
+    AddFile(u"c.bin", 300, kFileBytes, 72);
+    AddFile(u"d.bin", 300, kFileBytes, 73);
+    AddFile(u"e.bin", 300, kFileBytes, 73);
+    MarkEveryFile();
+    recorder.markedTreeItems = {1, 2};
+    filledFolder = scratch.Target();
+    filledCapacity = 4ull * kFileBytes + 1000;
+    filledAsked = 0;
+
+    // Room for four of the five: the last is refused, after one more question.
+    const SaveOutcomeBlock outcome = SaveSelection();
+    EXPECT_EQ(outcome.saved, 4u);
+    EXPECT_EQ(outcome.tooLarge, 1u);
+    EXPECT_EQ(filledAsked, 2u);
+    std::size_t whole = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Target()))
+        whole += entry.is_regular_file() && Md5Hex(ReadFileBytes(entry.path())) == Md5Hex(bytes) ? 1 : 0;
+    EXPECT_EQ(whole, 4u);
 }
 
 TEST_F(SaveFat, DuplicateDeletedAndFilterPolicies)

@@ -371,8 +371,9 @@ TEST_F(SaveNtfs, ZerosGoInPiecesWhereTheTargetKeepsNoHoles)
         recorder.onLog = nullptr;
         SaveControl.stop = 0;
         EXPECT_EQ(outcome.saved, 0u);
+        EXPECT_EQ(outcome.skipped, 1u);
         EXPECT_LT(std::stoi(progress().back()), 35);
-        EXPECT_LT(std::filesystem::exists(saved) ? std::filesystem::file_size(saved) : 0, hole / 2);
+        EXPECT_FALSE(std::filesystem::exists(saved)) << "the file Stop cut is left";
     }
     {
         SCOPED_TRACE("larger than the free space: not made");
