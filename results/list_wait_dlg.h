@@ -10,7 +10,4 @@ class CListWaitDlg : public CModalWaitDlg
 {
 public:
     explicit CListWaitDlg(CWnd* pParent = NULL);
-
-protected:
-    BOOL OnInitDialog() override;
 };

@@ -20,7 +20,7 @@ public:
     INT_PTR DoModal() override;
 
 protected:
-    BOOL OnInitDialog() override;
+    CFont& MessageFont() override { return m_boldFont; }
 
 private:
     static void WaitDlgThread(UINT_PTR owner, UINT_PTR, UINT_PTR, const std::atomic<bool>& stop);

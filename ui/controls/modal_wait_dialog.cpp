@@ -19,10 +19,13 @@ BEGIN_MESSAGE_MAP(CModalWaitDlg, CDialog)
 END_MESSAGE_MAP()
 // clang-format on
 
-CModalWaitDlg::CModalWaitDlg(CWnd* pParent) : CModalWaitDlg(IDD_MODAL_WAIT_DLG, IDC_WAIT_MESSAGE, pParent) {}
+CModalWaitDlg::CModalWaitDlg(CWnd* pParent)
+    : CModalWaitDlg(IDD_MODAL_WAIT_DLG, IDC_WAIT_MESSAGE, kWaitMessage, pParent)
+{}
 
-CModalWaitDlg::CModalWaitDlg(UINT nTemplateId, UINT nMessageId, CWnd* pParent)
-    : CDialog(nTemplateId, pParent), m_nMessageId(nMessageId), m_skin(IDB_SKIN_WAIT)
+CModalWaitDlg::CModalWaitDlg(UINT nTemplateId, UINT nMessageId, LPCWSTR message, CWnd* pParent)
+    : CDialog(nTemplateId, pParent), m_nMessageId(nMessageId),
+      m_message(message != NULL ? message : kWaitMessage), m_skin(IDB_SKIN_WAIT)
 {
     m_font.CreateFont(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
@@ -61,9 +64,9 @@ BOOL CModalWaitDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(kMessageCaption);
-    m_messageLabel.SetFont(&m_font);
+    m_messageLabel.SetFont(&MessageFont());
     m_cancelButton.SetFont(&m_font);
-    m_messageLabel.SetWindowText(kWaitMessage);
+    m_messageLabel.SetWindowText(m_message);
     if (!m_cancellable)
         m_cancelButton.EnableWindow(FALSE);
 

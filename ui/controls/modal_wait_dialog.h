@@ -41,8 +41,11 @@ public:
     INT_PTR DoModal() override;
 
 protected:
-    // A box of another template of the same kind: a Cancel button and the static that shows the text.
-    CModalWaitDlg(UINT nTemplateId, UINT nMessageId, CWnd* pParent);
+    // A box of another template of the same kind: a Cancel button and the static that shows its text,
+    // which is there when the box first shows (NULL: the box's own text).
+    CModalWaitDlg(UINT nTemplateId, UINT nMessageId, LPCWSTR message, CWnd* pParent);
+    // The text's font, given before the box first shows.
+    virtual CFont& MessageFont() { return m_font; }
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -60,6 +63,7 @@ private:
     void WaitForWorker();
 
     UINT m_nMessageId = IDC_WAIT_MESSAGE;
+    LPCWSTR m_message = NULL;
     CButton m_cancelButton;
     CStatic m_messageLabel;
     CDialogSkin m_skin;
