@@ -570,10 +570,12 @@ TEST_F(WizardRoadTest, APartitionWithoutParametersGivesTheStepBackAndTheRoadGoes
         }
     }
     CEngineMessageUi shown;
-    ModalScript picture({ModalScript::Do([&](HWND box) {
-        EXPECT_TRUE(test_support::WriteWindowScreenshot(box, L"app_cut_image_no_parameters"));
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-    })});
+    // The picture is taken once the box has laid out and drawn its button, a step after it shows.
+    ModalScript picture({ModalScript::Do([](HWND) {}), ModalScript::Do([&](HWND box) {
+                             EXPECT_TRUE(
+                                 test_support::WriteWindowScreenshot(box, L"app_cut_image_no_parameters"));
+                             PostMessageW(box, WM_COMMAND, IDOK, 0);
+                         })});
     shown.HtmlMessageBox(images[1].told.c_str(), u"Corvane VMDK Recovery", MB_OK | MB_ICONERROR);
     EXPECT_FALSE(picture.TimedOut());
 }
