@@ -12,6 +12,9 @@ constexpr wchar_t kStopQuestion[] = L"Do you want to stop the saving process?";
 constexpr wchar_t kStopFirstText[] = L"Please Stop the Saving process first.";
 
 constexpr UINT_PTR kLatestTextsTimer = 0x5E7;
+// A save of small files names thousands of files a second: four pictures of the latest a second tell the
+// user as much, and each drawing costs the worker's writes a share of the Wine server.
+constexpr UINT kDrawIntervalMs = 250;
 
 // The longest the user waits for the worker to hold before a question about the save comes anyway.
 constexpr ULONGLONG kPauseWaitMs = 5000;
@@ -104,7 +107,7 @@ BOOL CSavingDlg::OnInitDialog()
 
     m_done = 0;
     m_hWndForWorker = m_hWnd;
-    SetTimer(kLatestTextsTimer, CLatestWindowTexts::kDrawIntervalMs, NULL);
+    SetTimer(kLatestTextsTimer, kDrawIntervalMs, NULL);
     m_pWorker = BeginWaitedWorker(SavingThread, this);
     if (m_pWorker == NULL)
         EndDialog(IDCANCEL);

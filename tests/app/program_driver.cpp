@@ -139,7 +139,7 @@ HWND ProgramDriver::WaitForBox(const std::wstring& caption, const std::vector<st
                                DWORD timeoutMs) const
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    do {
+    for (;;) {
         for (HWND window : TopLevelWindows()) {
             if (ClassName(window) != L"#32770" || Text(window) != caption)
                 continue;
@@ -150,9 +150,10 @@ HWND ProgramDriver::WaitForBox(const std::wstring& caption, const std::vector<st
             if (all)
                 return window;
         }
+        if (GetTickCount64() >= deadline || !Running())
+            return nullptr;
         Sleep(kPollMs);
-    } while (GetTickCount64() < deadline && Running());
-    return nullptr;
+    }
 }
 
 bool ProgramDriver::Answers(HWND frame) const

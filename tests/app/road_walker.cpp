@@ -10,6 +10,7 @@
 namespace {
 
 constexpr DWORD kPollMs = 50;
+constexpr DWORD kSaveWatchMs = 5;
 
 // The home view's controls and the steps' buttons.
 constexpr int kHomePathBox = 61492;
@@ -826,7 +827,22 @@ bool RoadWalker::Save(const std::wstring& folder, std::wstring& outcome, DWORD t
             },
             5000))
         Shot(L"saving", saving);
-    HWND message = WaitForMessage({L"OK"}, timeoutMs);
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    // While the save runs only the saving dialog is watched, by one question every few milliseconds: the
+    // message box disables it. Searching all the program's windows 50 times a second would take a share
+    // of the Wine server from the program's file writes, and a timing would count it as the program's.
+    for (int look = 0; saving != nullptr && GetTickCount64() < deadline; ++look) {
+        const LONG style = GetWindowLongW(saving, GWL_STYLE);
+        if (style == 0 || (style & WS_DISABLED) != 0 || (look % 20 == 0 && !m_program.Running()))
+            break;
+        Sleep(kSaveWatchMs);
+    }
+    HWND message = nullptr;
+    while (message == nullptr && GetTickCount64() < deadline && m_program.Running()) {
+        message = WaitForMessage({L"OK"}, 0);
+        if (message == nullptr)
+            Sleep(kSaveWatchMs);
+    }
     if (message == nullptr)
         return Fail(L"the save said nothing in time");
     const ULONGLONG said = GetTickCount64();

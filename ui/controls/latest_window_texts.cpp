@@ -51,16 +51,41 @@ void CLatestWindowTexts::Leave(Entry entry)
     m_pending.push_back(std::move(entry));
 }
 
+bool CLatestWindowTexts::Replace(HWND window, LPCWSTR text, UINT percent)
+{
+    if (OnOwnerThread())
+        return false;
+    // A worker that sets a window for every file it writes keeps one entry and its buffer: no allocation
+    // until the next draw takes them.
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (Entry& pending : m_pending) {
+        if (pending.window == window && pending.isText == (text != NULL)) {
+            if (text != NULL)
+                pending.text.assign(text);
+            else
+                pending.percent = percent;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CLatestWindowTexts::SetText(HWND window, LPCWSTR text)
 {
+    if (text == NULL)
+        text = L"";
+    if (Replace(window, text, 0))
+        return;
     Entry entry;
     entry.window = window;
-    entry.text = text != NULL ? text : L"";
+    entry.text = text;
     Leave(std::move(entry));
 }
 
 void CLatestWindowTexts::SetProgressPos(HWND window, UINT percent)
 {
+    if (Replace(window, NULL, percent))
+        return;
     Entry entry;
     entry.window = window;
     entry.isText = false;

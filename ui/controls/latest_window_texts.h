@@ -41,6 +41,9 @@ private:
     };
     bool OnOwnerThread() const { return ::GetCurrentThreadId() == m_ownerThread; }
     void Leave(Entry entry);
+    // From a worker: the window's pending entry, when there is one, takes the text (or, with no text, the
+    // percent) in place; false when there is none.
+    bool Replace(HWND window, LPCWSTR text, UINT percent);
     void Forget(HWND window);
     static void Apply(const Entry& entry);
 
