@@ -517,20 +517,24 @@ TEST_F(HtmlRenderer, ThirtyPicturesDownloadElevenAtATime)
     ASSERT_EQ(reports.loaded.size(), 30u);
     // A report counts the pictures found so far: on a busy machine the first downloads may end before
     // the layout has found all thirty. A relayout follows every tenth of the count and the last one.
+    // Once all thirty are found only the 10th, 20th and 30th relayout, however early the others came.
     int most = 0;
     int atSteps = 0;
+    int atStepsOfAll = 0;
     for (const auto& report : reports.loaded) {
         EXPECT_LE(report.first, report.second);
         EXPECT_LE(report.second, 30);
         most = std::max(most, report.first);
         const int step = report.second > 10 ? 10 : 1;
-        atSteps += report.first == report.second || report.first % step == 0 ? 1 : 0;
+        const bool atStep = report.first == report.second || report.first % step == 0;
+        atSteps += atStep ? 1 : 0;
+        atStepsOfAll += atStep && report.second == 30 ? 1 : 0;
     }
     EXPECT_NE(std::find(reports.loaded.begin(), reports.loaded.end(), std::make_pair(30, 30)),
               reports.loaded.end());
     EXPECT_EQ(most, 30);
     EXPECT_EQ(reports.relayouts, atSteps);
-    EXPECT_LE(reports.relayouts, 5);
+    EXPECT_LE(atStepsOfAll, 3);
     for (CHtmlItem* image : window.Items(kHtmlItemImage))
         EXPECT_GT(image->width, 19);
     InvalidateRect(window.draw, nullptr, FALSE);
